@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <memory>
+
+struct UConverter;
+
+namespace glyphtally {
+
+// The system's 8-bit ("ANSI") code page, through ICU. Single-byte pages decode through a
+// 256-entry table built once, every byte giving exactly one UTF-16 code unit; a byte that
+// the page leaves undefined gives the code unit of the same value, as Windows does.
+// Writing uses the same page; a character it cannot represent becomes "?".
+class AnsiCodePage
+{
+public:
+    static constexpr char16_t DefaultName[] = u"windows-1252";
+
+    // Throws Failure (5) for a name ICU does not know.
+    explicit AnsiCodePage(const QString& name = QString::fromUtf16(DefaultName));
+
+    const QString& name() const;
+    bool isSingleByte() const;
+
+    // Single-byte pages only: the code unit of each byte.
+    const std::array<char16_t, 256>& byteTable() const;
+
+    QString decode(QByteArrayView bytes) const;
+    QByteArray encode(QStringView text) const;
+
+    // The character's code in this page as a signed 16-bit number (a double-byte
+    // character gives lead * 256 + trail); 63 ("?") when the page cannot represent it.
+    int code(QChar character) const;
+
+    // Decodes a byte stream piece by piece; a multi-byte character split across two
+    // pieces comes out whole.
+    class StreamDecoder
+    {
+    public:
+        explicit StreamDecoder(const AnsiCodePage& page);
+        ~StreamDecoder();
+        StreamDecoder(const StreamDecoder&) = delete;
+        StreamDecoder& operator=(const StreamDecoder&) = delete;
+
+        // Appends the decoded text of bytes to out; last flushes an unfinished sequence.
+        void decode(QByteArrayView bytes, bool last, QString& out);
+
+    private:
+        const AnsiCodePage& page_;
+        UConverter* converter_ = nullptr;
+    };
+
+private:
+    struct Tables;
+    std::shared_ptr<const Tables> tables_;
+};
+
+} // namespace glyphtally
