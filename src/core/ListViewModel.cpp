@@ -1,0 +1,185 @@
+#include "ListViewModel.h"
+
+#include "platform/Failure.h"
+
+namespace glyphtally {
+
+ListViewModel::ListViewModel(bool checkBoxes, QObject* parent) : QAbstractTableModel(parent), checkBoxes_(checkBoxes)
+{
+}
+
+void ListViewModel::checkItemNumber(int number) const
+{
+    if (number < 1 || number > itemCount())
+        throw Failure::indexOutOfBounds();
+}
+
+void ListViewModel::checkColumnNumber(int number) const
+{
+    if (number < 1 || number > columnHeaderCount())
+        throw Failure::indexOutOfBounds();
+}
+
+void ListViewModel::addItem(const QString& text)
+{
+    beginInsertRows({}, itemCount(), itemCount());
+    items_.push_back({text, {}, false});
+    endInsertRows();
+}
+
+void ListViewModel::addItems(std::vector<Item> items)
+{
+    if (items.empty())
+        return;
+    const int first = itemCount();
+    beginInsertRows({}, first, first + static_cast<int>(items.size()) - 1);
+    items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+    endInsertRows();
+}
+
+const ListViewModel::Item& ListViewModel::item(int number) const
+{
+    checkItemNumber(number);
+    return items_[static_cast<std::size_t>(number - 1)];
+}
+
+QString ListViewModel::itemText(int number) const
+{
+    return item(number).text;
+}
+
+void ListViewModel::setItemText(int number, const QString& text)
+{
+    checkItemNumber(number);
+    items_[static_cast<std::size_t>(number - 1)].text = text;
+    const QModelIndex changed = index(number - 1, 0);
+    emit dataChanged(changed, changed, {Qt::DisplayRole});
+}
+
+QString ListViewModel::subItem(int number, int subItemNumber) const
+{
+    const Item& it = item(number);
+    if (subItemNumber < 1)
+        throw Failure::indexOutOfBounds();
+    return subItemNumber <= it.subItems.size() ? it.subItems[subItemNumber - 1] : QString();
+}
+
+bool ListViewModel::isChecked(int number) const
+{
+    return item(number).checked;
+}
+
+void ListViewModel::setChecked(int number, bool checked)
+{
+    checkItemNumber(number);
+    items_[static_cast<std::size_t>(number - 1)].checked = checked;
+    const QModelIndex changed = index(number - 1, 0);
+    emit dataChanged(changed, changed, {Qt::CheckStateRole});
+}
+
+void ListViewModel::removeItem(int number)
+{
+    checkItemNumber(number);
+    beginRemoveRows({}, number - 1, number - 1);
+    items_.erase(items_.begin() + (number - 1));
+    endRemoveRows();
+}
+
+void ListViewModel::removeAllItems()
+{
+    beginResetModel();
+    items_.clear();
+    endResetModel();
+}
+
+QStringList ListViewModel::itemTexts() const
+{
+    QStringList texts;
+    texts.reserve(itemCount());
+    for (const Item& it : items_)
+        texts << it.text;
+    return texts;
+}
+
+void ListViewModel::addColumn(const QString& caption)
+{
+    beginInsertColumns({}, columnHeaderCount(), columnHeaderCount());
+    columns_.push_back({caption, 1440});
+    endInsertColumns();
+    emit columnWidthChanged(columnHeaderCount() - 1, columns_.back().widthTwips);
+}
+
+void ListViewModel::setColumnWidth(int number, int twips)
+{
+    checkColumnNumber(number);
+    columns_[static_cast<std::size_t>(number - 1)].widthTwips = twips;
+    emit columnWidthChanged(number - 1, twips);
+}
+
+QString ListViewModel::columnCaption(int number) const
+{
+    checkColumnNumber(number);
+    return columns_[static_cast<std::size_t>(number - 1)].caption;
+}
+
+int ListViewModel::columnWidth(int number) const
+{
+    checkColumnNumber(number);
+    return columns_[static_cast<std::size_t>(number - 1)].widthTwips;
+}
+
+void ListViewModel::removeAllColumns()
+{
+    if (columns_.empty())
+        return;
+    beginRemoveColumns({}, 0, columnHeaderCount() - 1);
+    columns_.clear();
+    endRemoveColumns();
+}
+
+int ListViewModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : itemCount();
+}
+
+int ListViewModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : columnHeaderCount();
+}
+
+QVariant ListViewModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= itemCount())
+        return {};
+    const Item& it = items_[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole)
+        return index.column() == 0 ? it.text : it.subItems.value(index.column() - 1);
+    if (role == Qt::CheckStateRole && checkBoxes_ && index.column() == 0)
+        return it.checked ? Qt::Checked : Qt::Unchecked;
+    return {};
+}
+
+bool ListViewModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !checkBoxes_ || !index.isValid() || index.column() != 0)
+        return false;
+    setChecked(index.row() + 1, value.toInt() == Qt::Checked);
+    return true;
+}
+
+QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnHeaderCount())
+        return columns_[static_cast<std::size_t>(section)].caption;
+    return {};
+}
+
+Qt::ItemFlags ListViewModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (checkBoxes_ && index.column() == 0)
+        result |= Qt::ItemIsUserCheckable;
+    return result;
+}
+
+} // namespace glyphtally

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace glyphtally {
+
+// The list view control both lists are made of: items numbered from 1 in display order,
+// each with a text, sub-items numbered from 1 and, where the list has check boxes, a tick.
+// Column headers carry a caption and a width in twips. Numbers that name no item fail
+// with "Index out of bounds".
+class ListViewModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    struct Item
+    {
+        QString text;
+        QStringList subItems; // sub-item n is subItems[n - 1]; missing ones read as empty
+        bool checked = false;
+    };
+
+    struct Column
+    {
+        QString caption;
+        int widthTwips = 1440;
+    };
+
+    explicit ListViewModel(bool checkBoxes, QObject* parent = nullptr);
+
+    // Items
+    int itemCount() const { return static_cast<int>(items_.size()); }
+    void addItem(const QString& text);
+    void addItems(std::vector<Item> items); // one insertion, for long runs of rows
+    const Item& item(int number) const;
+    QString itemText(int number) const;
+    void setItemText(int number, const QString& text);
+    QString subItem(int number, int subItemNumber) const;
+    bool isChecked(int number) const;
+    void setChecked(int number, bool checked);
+    void removeItem(int number);
+    void removeAllItems();
+    QStringList itemTexts() const;
+
+    // Columns
+    int columnHeaderCount() const { return static_cast<int>(columns_.size()); }
+    void addColumn(const QString& caption);
+    void setColumnWidth(int number, int twips);
+    QString columnCaption(int number) const;
+    int columnWidth(int number) const;
+    void removeAllColumns();
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    void columnWidthChanged(int section, int twips);
+
+private:
+    void checkItemNumber(int number) const;
+    void checkColumnNumber(int number) const;
+
+    bool checkBoxes_;
+    std::vector<Item> items_;
+    std::vector<Column> columns_;
+};
+
+} // namespace glyphtally

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace glyphtally {
+
+class ListViewModel;
+
+enum class CountMode { OneCountForAllFiles, SeparateCountsPerFile };
+
+// The values of the window's mouse pointer; the hourglass doubles as the busy signal.
+namespace pointers {
+inline constexpr int Default = 0;
+inline constexpr int Hourglass = 11;
+inline constexpr int Custom = 99;
+} // namespace pointers
+
+// What a count run shows on the progress bar.
+class ProgressDisplay
+{
+public:
+    virtual ~ProgressDisplay() = default;
+    virtual void setMaximum(int maximum) = 0;
+    virtual void setValue(int value) = 0;
+    virtual void setText(const QString& text) = 0;
+    virtual int maximum() const = 0;
+    virtual int value() const = 0;
+    virtual QString text() const = 0;
+};
+
+// The parts of the main window that the handlers of every subsystem work on.
+class MainWindow
+{
+public:
+    virtual ~MainWindow() = default;
+
+    virtual ListViewModel& fileList() = 0;    // ListView1
+    virtual ListViewModel& resultsList() = 0; // ListView2
+
+    virtual int mousePointer() const = 0;
+    virtual void setMousePointer(int value) = 0;
+    bool isBusy() const { return mousePointer() == pointers::Hourglass; }
+
+    virtual bool countRunFlag() const = 0;
+    virtual void setCountRunFlag(bool running) = 0;
+
+    virtual bool option1() const = 0; // "Give separate counts for each file"
+    virtual bool option2() const = 0; // "Give one count for all files"
+    // Option2 is tested first, then Option1; neither selected gives no mode.
+    std::optional<CountMode> countMode() const
+    {
+        if (option2())
+            return CountMode::OneCountForAllFiles;
+        if (option1())
+            return CountMode::SeparateCountsPerFile;
+        return std::nullopt;
+    }
+
+    virtual ProgressDisplay& progressBar() = 0;
+    virtual void enableResultsList() = 0;
+
+    // The selected item of each list, numbered from 1, if any.
+    virtual std::optional<int> selectedFileEntry() const = 0;
+    virtual void selectFileEntry(int number) = 0;
+    virtual std::optional<int> selectedResultRow() const = 0;
+};
+
+} // namespace glyphtally

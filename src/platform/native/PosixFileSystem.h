@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/seams/FileSystem.h"
+
+namespace glyphtally {
+
+// Files and folders through POSIX calls, with the attribute bits mapped to the classic ones:
+// 16 directory, 2 hidden (name begins with "."), 1 read-only (owner's write bit clear),
+// 32 archive (a regular file), 1024 reparse point (a symbolic link); never 4 system.
+class PosixFileSystem final : public FileSystem
+{
+public:
+    int attributes(const QString& path) override;
+    bool canReadModificationTime(const QString& path) override;
+    bool probeOpenExisting(const QString& path) override;
+    QStringList listFiles(const QString& folder, const QString& pattern) override;
+    QStringList listSubFolders(const QString& folder) override;
+    bool isRootFolder(const QString& path) override;
+    std::optional<DirectoryIdentity> directoryIdentity(const QString& path) override;
+    std::unique_ptr<ByteReader> openForReading(const QString& path) override;
+    std::unique_ptr<ByteWriter> createFile(const QString& path) override;
+};
+
+// Windows wildcard rules: "*" any run, "?" one character, case ignored, "*.*" every name.
+bool wildcardMatches(const QString& pattern, const QString& name);
+
+} // namespace glyphtally

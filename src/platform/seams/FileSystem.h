@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace glyphtally {
+
+namespace attributes {
+inline constexpr int ReadOnly = 1;
+inline constexpr int Hidden = 2;
+inline constexpr int System = 4;
+inline constexpr int Directory = 16;
+inline constexpr int Archive = 32;
+inline constexpr int ReparsePoint = 1024;
+} // namespace attributes
+
+// Sequential reading of a file's bytes.
+class ByteReader
+{
+public:
+    virtual ~ByteReader() = default;
+    // Up to max bytes into buffer; 0 at the end. Throws Failure on a read error.
+    virtual std::int64_t read(char* buffer, std::int64_t max) = 0;
+};
+
+// A file written whole or not at all: the target is replaced only by commit().
+class ByteWriter
+{
+public:
+    virtual ~ByteWriter() = default;
+    virtual void write(const QByteArray& bytes) = 0; // throws Failure
+    virtual void commit() = 0;                       // throws Failure; the old file stays on failure
+};
+
+// Identifies a real directory, so that a walk can visit each one once.
+struct DirectoryIdentity
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    friend bool operator==(const DirectoryIdentity&, const DirectoryIdentity&) = default;
+};
+
+class FileSystem
+{
+public:
+    virtual ~FileSystem() = default;
+
+    // The classic attribute bits of a path; throws Failure (53, 76, 70) when they cannot be read.
+    virtual int attributes(const QString& path) = 0;
+    // True when the path's last-modification time can be read.
+    virtual bool canReadModificationTime(const QString& path) = 0;
+    // Opens an existing non-directory without asking for read access, and closes it again.
+    virtual bool probeOpenExisting(const QString& path) = 0;
+    // Names of the non-directory entries of folder matching a wildcard pattern ("*", "?",
+    // case ignored), hidden ones included, sorted by name ignoring case. None for a folder
+    // that does not exist.
+    virtual QStringList listFiles(const QString& folder, const QString& pattern) = 0;
+    // Names of the sub-folders of folder, sorted by name ignoring case; throws Failure 70
+    // when the listing is refused and 76 when the folder does not exist.
+    virtual QStringList listSubFolders(const QString& folder) = 0;
+    virtual bool isRootFolder(const QString& path) = 0;
+    virtual std::optional<DirectoryIdentity> directoryIdentity(const QString& path) = 0;
+
+    // Throws Failure 53 (missing), 75 (a folder) or 70 (denied).
+    virtual std::unique_ptr<ByteReader> openForReading(const QString& path) = 0;
+    // Throws Failure when the file cannot be created.
+    virtual std::unique_ptr<ByteWriter> createFile(const QString& path) = 0;
+};
+
+} // namespace glyphtally

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "FaultyFileSystem.h"
+#include "Fakes.h"
+#include "core/Services.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace glyphtally {
+
+class DocumentReader;
+
+// Every seam with its fake, bundled for a test; files are real unless a fault is injected.
+struct TestServices
+{
+    FakeMessageBoxes messages;
+    FakeInputBox inputBox;
+    FakeFileDialogs fileDialogs;
+    FakeFolderBrowser folderBrowser;
+    FakeClipboard clipboard;
+    FakeShell shell;
+    FakeEventLoop eventLoop;
+    FakeSettingsStore settings;
+    FaultyFileSystem fileSystem;
+    FakeSpreadsheetProgram spreadsheet;
+    std::function<std::unique_ptr<DocumentReader>()> makeDocumentReader;
+    double nextRandom = 0.5;
+    int programEnds = 0;
+    QTemporaryDir programFolder;
+
+    Services services();
+};
+
+} // namespace glyphtally
