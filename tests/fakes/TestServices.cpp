@@ -1,5 +1,7 @@
 #include "TestServices.h"
 
+#include "platform/word/DocumentReader.h"
+
 namespace glyphtally {
 
 Services TestServices::services()
