@@ -4,6 +4,8 @@
 #include "platform/seams/FileSystem.h"
 #include "platform/seams/SettingsStore.h"
 
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 namespace glyphtally {
@@ -24,6 +26,11 @@ bool IsDirectory(FileSystem& fileSystem, const QString& path)
     } catch (...) {
         return false;
     }
+}
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    return folder + QDir::separator() + name;
 }
 
 AnsiCodePage configuredCodePage(SettingsStore& settings)

@@ -22,12 +22,12 @@ class ProgressDisplay
 {
 public:
     virtual ~ProgressDisplay() = default;
-    virtual void setMaximum(int maximum) = 0;
-    virtual void setValue(int value) = 0;
-    virtual void setText(const QString& text) = 0;
-    virtual int maximum() const = 0;
-    virtual int value() const = 0;
-    virtual QString text() const = 0;
+    virtual void setProgressMaximum(int maximum) = 0;
+    virtual void setProgressValue(int value) = 0; // may pass the maximum
+    virtual void setCaption(const QString& text) = 0;
+    virtual int progressMaximum() const = 0;
+    virtual int progressValue() const = 0;
+    virtual QString caption() const = 0;
 };
 
 // The parts of the main window that the handlers of every subsystem work on.
@@ -35,6 +35,9 @@ class MainWindow
 {
 public:
     virtual ~MainWindow() = default;
+
+    // The title of every message box that names none of its own.
+    virtual QString applicationTitle() const = 0;
 
     virtual ListViewModel& fileList() = 0;    // ListView1
     virtual ListViewModel& resultsList() = 0; // ListView2

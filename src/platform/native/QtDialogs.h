@@ -7,46 +7,40 @@ class QWidget;
 
 namespace glyphtally {
 
+// The window that owns the modal boxes; the main window names itself once it exists.
+class OwnedByWindow
+{
+public:
+    void setOwner(QWidget* owner) { owner_ = owner; }
+
+protected:
+    QWidget* owner_ = nullptr;
+};
+
 // The modal boxes and dialogs, shown with Qt over the given owner window.
-class QtMessageBoxes final : public MessageBoxes
+class QtMessageBoxes final : public MessageBoxes, public OwnedByWindow
 {
 public:
-    explicit QtMessageBoxes(QWidget* owner) : owner_(owner) {}
     MessageAnswer show(const MessageRequest& request) override;
-
-private:
-    QWidget* owner_;
 };
 
-class QtInputBox final : public InputBox
+class QtInputBox final : public InputBox, public OwnedByWindow
 {
 public:
-    explicit QtInputBox(QWidget* owner) : owner_(owner) {}
     QString ask(const QString& prompt, const QString& title, const QString& defaultText) override;
-
-private:
-    QWidget* owner_;
 };
 
-class QtFileDialogs final : public FileDialogs
+class QtFileDialogs final : public FileDialogs, public OwnedByWindow
 {
 public:
-    explicit QtFileDialogs(QWidget* owner) : owner_(owner) {}
     QString showOpen(const FileDialogRequest& request) override;
     QString showSave(const FileDialogRequest& request) override;
-
-private:
-    QWidget* owner_;
 };
 
-class QtFolderBrowser final : public FolderBrowser
+class QtFolderBrowser final : public FolderBrowser, public OwnedByWindow
 {
 public:
-    explicit QtFolderBrowser(QWidget* owner) : owner_(owner) {}
     QString browse(const QString& title, const QString& startFolder) override;
-
-private:
-    QWidget* owner_;
 };
 
 // The program composes texts with CR between lines; only the display turns them into breaks.

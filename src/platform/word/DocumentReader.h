@@ -4,7 +4,8 @@
 
 namespace glyphtally {
 
-// Stands in for the word processor: gives the text of a document's main story.
+// Stands in for the word processor's automation interface: opens a document and gives
+// the text of its main story.
 class DocumentReader
 {
 public:

@@ -1,0 +1,70 @@
+#include "Application.h"
+
+#include "Form1.h"
+#include "platform/native/IniSettingsStore.h"
+#include "platform/native/PosixFileSystem.h"
+#include "platform/native/QtDesktop.h"
+#include "platform/native/QtDialogs.h"
+#include "platform/spreadsheet/SpreadsheetProgram.h"
+#include "platform/word/DocumentReader.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTime>
+
+#include <cstdio>
+#include <random>
+#include <unistd.h>
+
+namespace glyphtally {
+
+namespace {
+
+class NoSpreadsheetProgram final : public SpreadsheetProgram
+{
+public:
+    bool isInstalled() override { return false; }
+    void openAsNewDocument(const QString&) override {}
+};
+
+[[noreturn]] void endAtOnce()
+{
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+} // namespace
+
+int RunMainWindow()
+{
+    QtMessageBoxes messages;
+    QtInputBox inputBox;
+    QtFileDialogs fileDialogs;
+    QtFolderBrowser folderBrowser;
+    QtClipboard clipboard;
+    DesktopShell shell;
+    QtEventLoop eventLoop;
+    IniSettingsStore settings;
+    PosixFileSystem fileSystem;
+    NoSpreadsheetProgram spreadsheet;
+    // Seeded from the seconds since midnight, as the home-page chance always was.
+    std::mt19937 generator(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay() / 1000));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+
+    Form1 window(Services{messages, inputBox, fileDialogs, folderBrowser, clipboard, shell, eventLoop, settings,
+                          fileSystem, spreadsheet, [] { return std::unique_ptr<DocumentReader>(); },
+                          [&] { return unit(generator); }, endAtOnce, QCoreApplication::applicationDirPath()});
+    for (OwnedByWindow* seam : std::initializer_list<OwnedByWindow*>{&messages, &inputBox, &fileDialogs, &folderBrowser})
+        seam->setOwner(&window);
+
+    window.Form_Load();
+    window.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        window.move(available.center() - QPoint(window.width() / 2, window.height() / 2));
+    }
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace glyphtally

@@ -1,0 +1,126 @@
+// The window's start-up sequence and its steps.
+
+#include "Form1.h"
+
+#include "SampleFiles.h"
+#include "core/HandlerTrap.h"
+#include "core/MainModule.h"
+#include "platform/Failure.h"
+#include "platform/seams/Desktop.h"
+#include "platform/seams/FileSystem.h"
+#include "platform/seams/SettingsStore.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+namespace {
+
+// A cursor file's hot spot stands in its first directory entry, where an icon keeps its
+// colour planes and bit count.
+QPoint cursorHotSpot(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(14);
+    if (head.size() < 14 || qFromLittleEndian<quint16>(head.constData() + 2) != 2)
+        return {};
+    return {qFromLittleEndian<quint16>(head.constData() + 10), qFromLittleEndian<quint16>(head.constData() + 12)};
+}
+
+QCursor loadCursorFile(const QString& path)
+{
+    const QPixmap picture(path, "CUR");
+    if (picture.isNull())
+        throw Failure(481, u"Invalid picture"_s);
+    const QPoint hotSpot = cursorHotSpot(path);
+    return QCursor(picture, hotSpot.x(), hotSpot.y());
+}
+
+void paintButtonFace(QWidget& widget)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Button));
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+} // namespace
+
+QString shortenedTitle(const QString& productName)
+{
+    QString title = productName;
+    do {
+        const qsizetype lastBlank = title.lastIndexOf(u' ');
+        if (lastBlank < 0)
+            break;
+        title.truncate(lastBlank);
+    } while (title.size() > 40);
+    return title;
+}
+
+void Form1::Form_Load()
+{
+    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.Form_Load "_s);
+    const auto snapshotIsEmpty = [this] { return services_.settings.read(u"Snapshot"_s, QString()).isEmpty(); };
+
+    step(100, [&] { ApplySkin(); });
+    const QString handPointer = JoinPath(services_.programFolder, u"HAND-M.CUR"_s);
+    if (step(104, [&] { return FileExists(services_.fileSystem, handPointer); }).value_or(true))
+        step(106, [&] { customPointer_ = loadCursorFile(handPointer); });
+    step(108, [&] { OpenHomePageByChance(); });
+    step(108, [&] {
+        if (snapshotIsEmpty())
+            sampleFiles_->RecordSampleFiles();
+    });
+    step(124, [&] {
+        if (snapshotIsEmpty())
+            sampleFiles_->RecordSampleFiles();
+    });
+    step(126, [&] {
+        setWindowTitle(QString::fromUtf16(ProductName));
+        setWindowIcon(QIcon(u":/icons/glyphtally.ico"_s));
+        SetApplicationTitle();
+    });
+    step(128, [&] { fileListModel_.addColumn(u"Text / Word File(s)"_s); });
+    step(130, [&] { fileListModel_.setColumnWidth(1, 7000); });
+    step(132, [&] { resultsListModel_.addColumn(u"Character"_s); });
+    step(134, [&] { resultsListModel_.addColumn(u"Count"_s); });
+    step(136, [&] { resultsListModel_.setColumnWidth(1, 3000); });
+    step(138, [&] { resultsListModel_.setColumnWidth(2, 3000); });
+}
+
+void Form1::ApplySkin()
+{
+    const QString skinFolder = JoinPath(services_.programFolder, u"x"_s);
+    if (services_.fileSystem.listFiles(skinFolder, u"o.cjs"_s).isEmpty())
+        return;
+    paintButtonFace(*this);
+    paintButtonFace(*Frame1);
+    paintButtonFace(*Option1);
+    paintButtonFace(*Option2);
+    // There is no skin component on this platform: the skin counts as absent from here on.
+}
+
+void Form1::OpenHomePageByChance()
+{
+    const int number = static_cast<int>(services_.random() * 100) + 1;
+    if (number == 7)
+        services_.shell.openUrl(QString::fromUtf16(HomePageAddress));
+}
+
+void Form1::SetApplicationTitle()
+{
+    ApplicationTitle = shortenedTitle(QString::fromUtf16(ProductName));
+}
+
+} // namespace glyphtally

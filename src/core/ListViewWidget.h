@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QTreeView>
+
+#include <optional>
+
+namespace glyphtally {
+
+class ListViewModel;
+
+// The list view control on screen: report view with column headers, uniform rows (a
+// million rows must scroll smoothly), column widths taken from the model in twips. It
+// reports the events the handlers use; it decides nothing itself.
+class ListViewWidget : public QTreeView
+{
+    Q_OBJECT
+
+public:
+    explicit ListViewWidget(ListViewModel& model, QWidget* parent = nullptr);
+
+    ListViewModel& listModel() const { return model_; }
+
+    // The item under a point of the viewport, numbered from 1.
+    std::optional<int> itemAt(QPoint viewportPoint) const;
+    std::optional<int> selectedItem() const;
+    void selectItem(int number);
+    void ensureItemVisible(int number);
+
+    // The classic key code of a key (46 for Delete).
+    static int classicKeyCode(int qtKey);
+
+signals:
+    void mousePressed(QPoint position);
+    void mouseMoved(QPoint position);
+    void mouseReleased(QPoint position);
+    void itemClicked(int number);
+    void doubleClicked();
+    void keyDown(int keyCode, int shift);
+    void dragMoved(QDragMoveEvent* event);
+    void dropped(QDropEvent* event);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    ListViewModel& model_;
+};
+
+inline constexpr int TwipsPerPixel = 15;
+
+} // namespace glyphtally

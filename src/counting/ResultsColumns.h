@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/MainWindow.h"
+
+namespace glyphtally {
+
+class ListViewModel;
+
+// Empties the results list and lays out its columns for the mode: "Character", "Count"
+// for one count over all files; "Filename", "Character", "Count" for separate counts.
+void SelectCountMode(ListViewModel& resultsList, CountMode mode);
+
+} // namespace glyphtally

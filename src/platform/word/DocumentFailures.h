@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/Failure.h"
+
+#include <QString>
+
+namespace glyphtally::documentfailures {
+
+// The number for a document whose content cannot be read or is refused.
+inline constexpr int UnreadableDocument = 4198;
+
+Failure damaged(const QString& what);
+Failure refused(const QString& why);
+Failure encrypted();
+Failure wordSixOrNinetyFive();
+Failure tooMuchText(qint64 maxTextBytes);
+
+} // namespace glyphtally::documentfailures

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <gsf/gsf.h>
+
+#include <memory>
+
+namespace glyphtally {
+
+struct GObjectUnref
+{
+    void operator()(void* object) const { g_object_unref(object); }
+};
+using InputHandle = std::unique_ptr<GsfInput, GObjectUnref>;
+using InfileHandle = std::unique_ptr<GsfInfile, GObjectUnref>;
+
+// libgsf keeps global type registrations; set them up once per process.
+void ensureGsfInitialised();
+
+inline GsfInput* asInput(GsfInfile* infile) { return GSF_INPUT(infile); }
+
+// The child named name, or null.
+InputHandle childByName(GsfInfile* parent, const char* name);
+
+// length bytes from offset of input; the damage is described by what when the range
+// does not lie inside the input or cannot be read.
+QByteArray readRange(GsfInput* input, qint64 offset, qint64 length, const QString& what);
+
+} // namespace glyphtally

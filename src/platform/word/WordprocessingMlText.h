@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/word/XmlPartReader.h"
+
+#include <QString>
+
+namespace glyphtally {
+
+// The main story of a WordprocessingML main document part (word/document.xml): body
+// paragraphs and tables, field results, tracked insertions; without deletions, hidden
+// runs, field codes, drawings and text boxes.
+QString wordprocessingMlText(XmlPartReader& part, const ReadLimits& limits);
+
+} // namespace glyphtally
