@@ -6,10 +6,14 @@ function(glyphtally_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# glyphtally_test(NAME SOURCES... DEPENDS targets...): one QtTest executable, run headless
-# with a config home of its own so that no test sees the user's settings.
-function(glyphtally_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS;LABELS" ${ARGN})
+# glyphtally_test([NAME] name SOURCES... DEPENDS targets...): one QtTest executable, run
+# headless with a config home of its own so that no test sees the user's settings.
+function(glyphtally_test)
+  cmake_parse_arguments(ARG "" "NAME;TIMEOUT" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  set(name ${ARG_NAME})
+  if(NOT name)
+    list(GET ARG_UNPARSED_ARGUMENTS 0 name)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPENDS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
