@@ -56,12 +56,14 @@ private slots:
     void theUsersTickIsKeptPerRow()
     {
         ListViewModel list(true);
+        list.addColumn(u"Character"_s);
         list.addItems({{u"a"_s, {u"1"_s}, false}, {u"b"_s, {u"2"_s}, false}});
         QVERIFY(list.setData(list.index(1, 0), Qt::Checked, Qt::CheckStateRole));
         QVERIFY(!list.isChecked(1));
         QVERIFY(list.isChecked(2));
         QVERIFY(list.flags(list.index(0, 0)) & Qt::ItemIsUserCheckable);
         ListViewModel plain(false);
+        plain.addColumn(u"Text / Word File(s)"_s);
         plain.addItem(u"a"_s);
         QVERIFY(!(plain.flags(plain.index(0, 0)) & Qt::ItemIsUserCheckable));
     }
