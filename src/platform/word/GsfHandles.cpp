@@ -10,14 +10,28 @@ void ensureGsfInitialised()
 {
     static const bool initialised = [] {
         gsf_init();
+        // libgsf logs what it finds wrong in a file; a damaged file is reported through
+        // Failure instead.
+        for (const char* domain : {"libgsf", "libgsf:msole", "libgsf:zip"})
+            g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK & ~G_LOG_LEVEL_ERROR),
+                              [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
         return true;
     }();
     Q_UNUSED(initialised);
 }
 
-InputHandle childByName(GsfInfile* parent, const char* name)
+InputHandle childByName(GsfInfile* parent, QStringView name)
 {
-    return InputHandle(gsf_infile_child_by_name(parent, name));
+    const QByteArray exact = name.toUtf8();
+    if (InputHandle child{gsf_infile_child_by_name(parent, exact.constData())})
+        return child;
+    const int count = gsf_infile_num_children(parent);
+    for (int i = 0; i < count; ++i) {
+        const char* childName = gsf_infile_name_by_index(parent, i);
+        if (childName && QString::fromUtf8(childName).compare(name, Qt::CaseInsensitive) == 0)
+            return InputHandle(gsf_infile_child_by_index(parent, i));
+    }
+    return nullptr;
 }
 
 QByteArray readRange(GsfInput* input, qint64 offset, qint64 length, const QString& what)

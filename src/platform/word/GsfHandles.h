@@ -2,8 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
-#include <gsf/gsf.h>
+#include "platform/word/Gsf.h"
 
 #include <memory>
 
@@ -21,8 +22,9 @@ void ensureGsfInitialised();
 
 inline GsfInput* asInput(GsfInfile* infile) { return GSF_INPUT(infile); }
 
-// The child named name, or null.
-InputHandle childByName(GsfInfile* parent, const char* name);
+// The child named name, or null. Names in compound files and package part names are
+// matched regardless of case.
+InputHandle childByName(GsfInfile* parent, QStringView name);
 
 // length bytes from offset of input; the damage is described by what when the range
 // does not lie inside the input or cannot be read.

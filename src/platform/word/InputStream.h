@@ -4,7 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <gsf/gsf.h>
+#include "platform/word/Gsf.h"
 
 namespace glyphtally {
 

@@ -30,8 +30,8 @@ QString mainDocumentPartName(GsfInfile* zip, qint64 archiveBytes, const ReadLimi
             || reader.xml().namespaceUri() != RelationshipsNs)
             continue;
         const auto attributes = reader.xml().attributes();
-        if (isOfficeDocumentType(attributes.value(u"Type")) && attributes.value(u"TargetMode") != u"External") {
-            const QString name = resolvePartName(u"", attributes.value(u"Target"));
+        if (isOfficeDocumentType(attributes.value(u"Type"_s)) && attributes.value(u"TargetMode"_s) != u"External") {
+            const QString name = resolvePartName(u"", attributes.value(u"Target"_s));
             if (!name.isEmpty())
                 return name;
         }

@@ -130,7 +130,7 @@ private:
         } else if (name == u"line-break") {
             story_.append(u'\v');
         } else {
-            const QStringView countText = part_.attribute(TextNs, u"c");
+            const QString countText = part_.attribute(TextNs, u"c");
             const qint64 count = countText.isEmpty() ? 1 : std::clamp<qint64>(countText.toLongLong(), 1, MaxSpaceCount);
             story_.append(QString(static_cast<qsizetype>(count), u' '));
         }

@@ -84,7 +84,7 @@ bool decodeUnicode(InputStream& stream, QStringConverter::Encoding encoding, boo
     LineEndFolder folder(story);
     bool unfinished = false;
     for (QByteArrayView chunk = stream.nextChunk(); !chunk.isEmpty(); chunk = stream.nextChunk()) {
-        folder.add(decoder.decode(chunk));
+        folder.add(QString(decoder.decode(chunk)));
         if (strict && decoder.hasError())
             return false;
         unfinished = encoding == QStringConverter::Utf8 && endsInsideUtf8Sequence(chunk);
@@ -111,7 +111,7 @@ void decodeAnsi(InputStream& stream, const AnsiCodePage& page, StoryText& story)
 
 QString plainTextDocumentText(GsfInput* input, const AnsiCodePage& ansiCodePage, const ReadLimits& limits)
 {
-    InputStream stream(input, u"The text"_s);
+    InputStream stream(input, u"the text"_s);
     if (const auto encoding = encodingOfByteOrderMark(stream)) {
         StoryText story(limits.maxTextBytes);
         decodeUnicode(stream, *encoding, false, story);

@@ -163,9 +163,9 @@ private:
             return;
         }
         if (symbol == '\r' || symbol == '\n')
-            emit(u"\r");
+            put(u"\r");
         else
-            emit(characterOfSymbol(symbol));
+            put(characterOfSymbol(symbol));
     }
 
     void controlWord(const RtfToken& token)
@@ -187,7 +187,7 @@ private:
         if (destination && (starred || isSkippedDestination(token.word))) {
             // A nested table's row end stands inside its (starred) properties group.
             if (token.word == "nesttableprops")
-                emit(u"\r\a");
+                put(u"\r\a");
             state().skipped = true;
             return;
         }
@@ -210,7 +210,7 @@ private:
         } else if (token.word == "ansicpg" && token.hasParameter) {
             useCodePage(token.parameter);
         } else {
-            emit(characterOfControl(token.word));
+            put(characterOfControl(token.word));
         }
     }
 
@@ -224,7 +224,7 @@ private:
         }
     }
 
-    void emit(QStringView text)
+    void put(QStringView text)
     {
         if (!text.isEmpty() && emitting())
             story_.append(text);
@@ -268,7 +268,7 @@ private:
 
 QString rtfDocumentText(GsfInput* input, const AnsiCodePage& ansiCodePage, const ReadLimits& limits)
 {
-    InputStream stream(input, u"The RTF text"_s);
+    InputStream stream(input, u"the RTF text"_s);
     return RtfReader(stream, ansiCodePage, limits).read();
 }
 

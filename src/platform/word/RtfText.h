@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include <gsf/gsf.h>
+#include "platform/word/Gsf.h"
 
 namespace glyphtally {
 

@@ -33,9 +33,9 @@ RtfToken RtfTokenizer::next()
         case -1:
             return {};
         case '{':
-            return {RtfToken::Kind::GroupStart};
+            return RtfToken(RtfToken::Kind::GroupStart);
         case '}':
-            return {RtfToken::Kind::GroupEnd};
+            return RtfToken(RtfToken::Kind::GroupEnd);
         case '\r':
         case '\n':
             continue;
@@ -47,14 +47,10 @@ RtfToken RtfTokenizer::next()
                 return controlWord(after);
             if (after == '\'')
                 return hexByte();
-            RtfToken token{RtfToken::Kind::ControlSymbol};
-            token.character = static_cast<char>(after);
-            return token;
+            return RtfToken(RtfToken::Kind::ControlSymbol, static_cast<char>(after));
         }
         default: {
-            RtfToken token{RtfToken::Kind::Text};
-            token.character = static_cast<char>(c);
-            return token;
+            return RtfToken(RtfToken::Kind::Text, static_cast<char>(c));
         }
         }
     }
@@ -62,7 +58,7 @@ RtfToken RtfTokenizer::next()
 
 RtfToken RtfTokenizer::controlWord(int first)
 {
-    RtfToken token{RtfToken::Kind::ControlWord};
+    RtfToken token(RtfToken::Kind::ControlWord);
     token.word.append(static_cast<char>(first));
     while (isLetter(stream_.peek())) {
         const char letter = static_cast<char>(stream_.get());
@@ -87,17 +83,13 @@ RtfToken RtfTokenizer::hexByte()
 {
     const int high = hexValue(stream_.peek());
     if (high < 0) {
-        RtfToken malformed{RtfToken::Kind::ControlSymbol};
-        malformed.character = '\'';
-        return malformed;
+        return RtfToken(RtfToken::Kind::ControlSymbol, '\'');
     }
     stream_.get();
     const int low = hexValue(stream_.peek());
     if (low >= 0)
         stream_.get();
-    RtfToken token{RtfToken::Kind::HexByte};
-    token.character = static_cast<char>(low >= 0 ? high * 16 + low : high);
-    return token;
+    return RtfToken(RtfToken::Kind::HexByte, static_cast<char>(low >= 0 ? high * 16 + low : high));
 }
 
 } // namespace glyphtally

@@ -9,6 +9,10 @@ namespace glyphtally {
 struct RtfToken
 {
     enum class Kind { End, GroupStart, GroupEnd, ControlWord, ControlSymbol, HexByte, Text };
+
+    RtfToken() = default;
+    explicit RtfToken(Kind tokenKind, char byte = 0) : kind(tokenKind), character(byte) {}
+
     Kind kind = Kind::End;
     QByteArray word;       // ControlWord: its letters
     int parameter = 0;     // ControlWord: its number, when hasParameter

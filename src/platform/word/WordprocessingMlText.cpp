@@ -1,5 +1,6 @@
 #include "platform/word/WordprocessingMlText.h"
 
+#include "platform/word/FieldNesting.h"
 #include "platform/word/StoryText.h"
 
 #include <vector>
@@ -82,16 +83,8 @@ private:
                 return &*it;
         return nullptr;
     }
-    bool visible() const
-    {
-        if (runHidden_)
-            return false;
-        for (bool inResult : fields_)
-            if (!inResult)
-                return false;
-        return true;
-    }
-    QStringView attribute(QStringView name) const { return part_.attribute(namespace_, name); }
+    bool visible() const { return !runHidden_ && fields_.inResult(); }
+    QString attribute(QStringView name) const { return part_.attribute(namespace_, name); }
 
     void startElement()
     {
@@ -225,7 +218,7 @@ private:
     // A note reference with a mark of its own has that mark as text in the next run.
     bool customMarkFollows() const
     {
-        const QStringView value = attribute(u"customMarkFollows");
+        const QString value = attribute(u"customMarkFollows");
         return !value.isNull() && toggleIsOn(value);
     }
 
@@ -249,11 +242,11 @@ private:
     void fieldCharacter(QStringView type)
     {
         if (type == u"begin")
-            fields_.push_back(false);
-        else if (type == u"separate" && !fields_.empty())
-            fields_.back() = true;
-        else if (type == u"end" && !fields_.empty())
-            fields_.pop_back();
+            fields_.begin();
+        else if (type == u"separate")
+            fields_.separate();
+        else if (type == u"end")
+            fields_.end();
     }
 
     void endElement()
@@ -289,7 +282,7 @@ private:
     XmlPartReader& part_;
     StoryText story_;
     std::vector<Open> open_;
-    std::vector<bool> fields_; // per open complex field: whether its result has begun
+    FieldNesting fields_;
     QStringView namespace_ = Transitional;
     bool inBody_ = false;
     bool runHidden_ = false;

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 namespace glyphtally {
 
 XmlPartReader::XmlPartReader(GsfInput* part, QString partName, const ReadLimits& limits)
-    : stream_(part, u"Its part "_s + partName), partName_(std::move(partName)), maxDepth_(limits.maxXmlDepth)
+    : stream_(part, u"its part "_s + partName), partName_(std::move(partName)), maxDepth_(limits.maxXmlDepth)
 {
 }
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
-#include <gsf/gsf.h>
+#include "platform/word/Gsf.h"
 
 namespace glyphtally {
 
@@ -26,9 +26,9 @@ public:
 
     const QXmlStreamReader& xml() const { return xml_; }
     // The value of the attribute of the current element with this namespace and name.
-    QStringView attribute(QStringView namespaceUri, QStringView name) const
+    QString attribute(QStringView namespaceUri, QStringView name) const
     {
-        return xml_.attributes().value(namespaceUri, name);
+        return xml_.attributes().value(namespaceUri.toString(), name.toString()).toString();
     }
 
 private:

@@ -20,7 +20,7 @@ void checkOpenDocumentKind(GsfInfile* zip, qint64 archiveBytes, const ReadLimits
     if (!mimetype)
         return;
     const qint64 size = gsf_input_size(mimetype.get());
-    const QByteArray kind = readRange(mimetype.get(), 0, std::min<qint64>(size, 256), u"Its mimetype entry"_s);
+    const QByteArray kind = readRange(mimetype.get(), 0, std::min<qint64>(size, 256), u"its mimetype entry"_s);
     if (!kind.startsWith("application/vnd.oasis.opendocument.text"))
         throw documentfailures::refused(u"it is an OpenDocument file of another kind ("_s
                                         + QString::fromLatin1(kind).left(80) + u"), not a text document"_s);

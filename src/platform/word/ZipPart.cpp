@@ -2,6 +2,8 @@
 
 #include "platform/word/DocumentFailures.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <vector>
 
@@ -11,30 +13,16 @@ namespace glyphtally {
 
 namespace {
 
-InputHandle childMatching(GsfInfile* parent, QStringView name)
-{
-    const QByteArray exact = name.toUtf8();
-    if (InputHandle child = childByName(parent, exact.constData()))
-        return child;
-    const int count = gsf_infile_num_children(parent);
-    for (int i = 0; i < count; ++i) {
-        const char* childName = gsf_infile_name_by_index(parent, i);
-        if (childName && QString::fromUtf8(childName).compare(name, Qt::CaseInsensitive) == 0)
-            return InputHandle(gsf_infile_child_by_index(parent, i));
-    }
-    return nullptr;
-}
-
 void checkSize(GsfInput* part, QStringView partName, qint64 archiveBytes, const ReadLimits& limits)
 {
     const qint64 size = gsf_input_size(part);
     if (size > limits.maxZipEntryBytes)
-        throw documentfailures::refused(u"its part "_s + partName + u" would unpack to more than "_s
+        throw documentfailures::refused(u"its part "_s + partName.toString() + u" would unpack to more than "_s
                                         + QString::number(limits.maxZipEntryBytes >> 20) + u" MiB"_s);
     // The whole archive stands in for the entry's compressed size, which libgsf keeps to
     // itself; that only ever understates the ratio.
     if (size > limits.ratioCheckedFromBytes && size / std::max<qint64>(archiveBytes, 1) > limits.maxCompressionRatio)
-        throw documentfailures::refused(u"its part "_s + partName + u" is compressed more than "_s
+        throw documentfailures::refused(u"its part "_s + partName.toString() + u" is compressed more than "_s
                                         + QString::number(limits.maxCompressionRatio)
                                         + u" to 1, as zip bombs are"_s);
 }
@@ -49,7 +37,7 @@ InputHandle openZipPart(GsfInfile* zip, QStringView partName, qint64 archiveByte
     for (const QStringView name : partName.split(u'/', Qt::SkipEmptyParts)) {
         if (!folder)
             return nullptr;
-        InputHandle child = childMatching(folder, name);
+        InputHandle child = childByName(folder, name);
         if (!child)
             return nullptr;
         folder = GSF_IS_INFILE(child.get()) && gsf_infile_num_children(GSF_INFILE(child.get())) >= 0

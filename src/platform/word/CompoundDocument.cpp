@@ -1,0 +1,28 @@
+#include "platform/word/CompoundDocument.h"
+
+#include "platform/word/BinaryWordDocument.h"
+#include "platform/word/DocumentFailures.h"
+#include "platform/word/GsfHandles.h"
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+QString compoundDocumentText(GsfInput* input, const ReadLimits& limits)
+{
+    GError* error = nullptr;
+    InfileHandle compoundFile(gsf_infile_msole_new(input, &error));
+    if (!compoundFile) {
+        const QString reason = error ? QString::fromUtf8(error->message) : u"unknown error"_s;
+        g_clear_error(&error);
+        throw documentfailures::damaged(u"its compound file cannot be opened ("_s + reason + u')');
+    }
+    // Office keeps a password-protected Office Open XML package in a compound file.
+    if (childByName(compoundFile.get(), u"EncryptedPackage"))
+        throw documentfailures::encrypted();
+    if (!childByName(compoundFile.get(), u"WordDocument"))
+        throw documentfailures::refused(u"it is a compound file without a Word document in it"_s);
+    return binaryWordText(compoundFile.get(), limits);
+}
+
+} // namespace glyphtally

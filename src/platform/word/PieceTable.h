@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace glyphtally {
+
+// One piece of a binary Word document's text: characters cpStart to cpEnd lie at
+// fileOffset of the WordDocument stream, one byte each when compressed, else UTF-16.
+struct Piece
+{
+    quint32 cpStart = 0;
+    quint32 cpEnd = 0;
+    quint32 fileOffset = 0;
+    bool compressed = false;
+
+    qint64 byteLength(quint32 characters) const { return qint64(characters) * (compressed ? 1 : 2); }
+};
+
+// The pieces of a CLX (its Prc entries passed over). Throws Failure for a table that is
+// cut short or out of order.
+std::vector<Piece> parsePieceTable(QByteArrayView clx);
+
+} // namespace glyphtally
