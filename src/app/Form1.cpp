@@ -9,6 +9,7 @@
 #include "output/OutputHandlers.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,7 +112,6 @@ void Form1::createControls()
     ListView2->setObjectName(u"ListView2"_s);
     ListView2->setGeometry(twips(120, 4890, 7800, 1935));
     ListView2->setFont(arial(9));
-    ListView2->viewport()->installEventFilter(this);
 
     PushButton6 = button(u"PushButton6", u"Save Results As Text File", twips(120, 6930, 3840, 405));
     PushButton3 = button(u"PushButton3", u"Save Results As Excel File", twips(4080, 6930, 3840, 405));
@@ -217,7 +217,9 @@ void Form1::PushButton_MouseMove()
 
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
-    Form_MouseMove();
+    // Controls pass on the moves they do not use; only the background's own count here.
+    if (!childAt(event->position().toPoint()))
+        Form_MouseMove();
     QWidget::mouseMoveEvent(event);
 }
 

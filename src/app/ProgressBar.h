@@ -10,6 +10,8 @@ namespace glyphtally {
 // holding "%" shows as it is), and a value past the maximum is kept and drawn as full.
 class ProgressBar final : public QProgressBar, public ProgressDisplay
 {
+    Q_OBJECT
+
 public:
     explicit ProgressBar(QWidget* parent = nullptr);
 

@@ -1,0 +1,342 @@
+#include "app/Form1.h"
+#include "app/ProgressBar.h"
+#include "core/ListViewWidget.h"
+#include "fakes/TestServices.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace glyphtally;
+
+namespace {
+
+void copyResource(const QString& name, const QString& folder)
+{
+    QVERIFY(QFile::copy(QStringLiteral(GLYPHTALLY_RESOURCES_DIR) + u'/' + name, folder + u'/' + name));
+}
+
+QColor background(const QWidget* widget)
+{
+    return widget->palette().color(QPalette::Window);
+}
+
+QStringList columnCaptions(const ListViewModel& list)
+{
+    QStringList captions;
+    for (int c = 1; c <= list.columnHeaderCount(); ++c)
+        captions << list.columnCaption(c);
+    return captions;
+}
+
+QList<int> columnWidths(const ListViewModel& list)
+{
+    QList<int> widths;
+    for (int c = 1; c <= list.columnHeaderCount(); ++c)
+        widths << list.columnWidth(c);
+    return widths;
+}
+
+} // namespace
+
+class Form1Test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void controlsStandWhereTheDesignPutsThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QRect>("twips");
+        const auto row = [](const char* name, const QString& caption, QRect twips) {
+            QTest::newRow(name) << QString::fromLatin1(name) << caption << twips;
+        };
+        row("ListView1", {}, {120, 120, 7800, 1455});
+        row("PushButton1", u"Add Text Or Word Doc File(s)"_s, {120, 1680, 3840, 405});
+        row("PushButton5", u"Add All File(s) In Folder"_s, {4080, 1665, 3840, 405});
+        row("PushButton8", u"Clear List"_s, {120, 2190, 3840, 405});
+        row("PushButton10", u"Load Sample/Example Files"_s, {4080, 2190, 3840, 405});
+        row("PushButton4", u"Start Counting Character Frequency In Text File(s)"_s, {120, 2700, 7800, 405});
+        row("PushButton7", u"Start Counting Character Frequency In Word Document(s)"_s, {120, 3210, 7800, 405});
+        row("Frame1", u"Options"_s, {120, 3690, 7800, 1080});
+        row("Option2", u"Give one count for all files"_s, {240, 300, 3750, 285});
+        row("Option1", u"Give separate counts for each file"_s, {240, 650, 3750, 285});
+        row("ListView2", {}, {120, 4890, 7800, 1935});
+        row("PushButton6", u"Save Results As Text File"_s, {120, 6930, 3840, 405});
+        row("PushButton3", u"Save Results As Excel File"_s, {4080, 6930, 3840, 405});
+        row("PushButton2", u"Copy Results To Clipboard"_s, {120, 7455, 3840, 405});
+        row("PushButton9", u"Clear Results"_s, {4080, 7455, 3840, 405});
+        row("ProgressBar1", u"Progress Bar"_s, {120, 7965, 7800, 405});
+    }
+
+    void controlsStandWhereTheDesignPutsThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QRect, twips);
+        TestServices ts;
+        Form1 form(ts.services());
+        auto* control = form.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            QCOMPARE(button->text(), caption);
+        else if (auto* frame = qobject_cast<QGroupBox*>(control))
+            QCOMPARE(frame->title(), caption);
+        else if (auto* bar = qobject_cast<ProgressBar*>(control))
+            QCOMPARE(bar->text(), caption);
+    }
+
+    void theWindowIsFixedWhiteAndOpensInOneCount()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.Form_Load();
+        QCOMPARE(form.size(), QSize(8040 / 15, 8475 / 15));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(background(&form), QColor(Qt::white));
+        QCOMPARE(form.windowTitle(), u"Glyphtally"_s);
+        QVERIFY(form.Option2->isChecked());
+        QCOMPARE(form.fileList().itemCount(), 0);
+        QCOMPARE(form.resultsList().itemCount(), 0);
+        QCOMPARE(form.font().family(), u"Arial"_s);
+        QVERIFY(form.font().bold());
+        QCOMPARE(form.PushButton1->font().pointSizeF(), 11.25);
+        QCOMPARE(form.ListView1->toolTip(), u"Drag and drop files here. Double-click item to remove it. Move | line "
+                                            u"to right and out of window to reveal full names."_s);
+        QVERIFY(ts.messages.shown().isEmpty());
+    }
+
+    void startUpLaysOutBothListsColumns()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.Form_Load();
+        QCOMPARE(columnCaptions(form.fileList()), QStringList{u"Text / Word File(s)"_s});
+        QCOMPARE(columnWidths(form.fileList()), QList<int>{7000});
+        QCOMPARE(columnCaptions(form.resultsList()), (QStringList{u"Character"_s, u"Count"_s}));
+        QCOMPARE(columnWidths(form.resultsList()), (QList<int>{3000, 3000}));
+        QCOMPARE(form.ListView2->header()->sectionSize(0), 200);
+    }
+
+    void tabOrderFollowsTheDesign()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        const QList<QWidget*> expected{form.ListView1,   form.ListView2,   form.PushButton1, form.PushButton5,
+                                       form.PushButton6, form.PushButton3, form.PushButton9, form.PushButton4,
+                                       form.PushButton7, form.Option1,     form.Option2,     form.PushButton2,
+                                       form.PushButton8, form.PushButton10};
+        QList<QWidget*> chain;
+        QWidget* current = form.ListView1;
+        do {
+            if (expected.contains(current))
+                chain << current;
+            current = current->nextInFocusChain();
+        } while (current != form.ListView1);
+        QCOMPARE(chain, expected);
+    }
+
+    void startUpWithoutPointerOrSkinFiles()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.Form_Load();
+        QVERIFY(!form.hasCustomPointerPicture());
+        QCOMPARE(background(&form), QColor(Qt::white));
+        form.PushButton_MouseMove();
+        QCOMPARE(form.mousePointer(), pointers::Custom);
+        QVERIFY(ts.messages.shown().isEmpty());
+    }
+
+    void startUpWithTheHandPointer()
+    {
+        TestServices ts;
+        copyResource(u"HAND-M.CUR"_s, ts.programFolder.path());
+        Form1 form(ts.services());
+        form.Form_Load();
+        QVERIFY(form.hasCustomPointerPicture());
+        QVERIFY(ts.messages.shown().isEmpty());
+    }
+
+    void anUnreadablePointerFileIsReportedAndStartUpGoesOn()
+    {
+        TestServices ts;
+        QFile broken(ts.programFolder.filePath(u"HAND-M.CUR"_s));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("not a cursor");
+        broken.close();
+        Form1 form(ts.services());
+        form.Form_Load();
+        QVERIFY(!form.hasCustomPointerPicture());
+        QCOMPARE(ts.messages.shown().size(), 1);
+        QVERIFY(ts.messages.shown().front().contains(u"Form1.Form_Load at line 106"_s));
+        QCOMPARE(form.resultsList().columnHeaderCount(), 2);
+    }
+
+    void theSkinFilePaintsTheButtonFace()
+    {
+        TestServices ts;
+        QVERIFY(QDir(ts.programFolder.path()).mkdir(u"x"_s));
+        QFile skin(ts.programFolder.filePath(u"x/o.cjs"_s));
+        QVERIFY(skin.open(QIODevice::WriteOnly));
+        skin.close();
+        Form1 form(ts.services());
+        form.Form_Load();
+        const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+        QCOMPARE(background(&form), buttonFace);
+        QCOMPARE(background(form.Frame1), buttonFace);
+        QCOMPARE(background(form.Option1), buttonFace);
+        QCOMPARE(background(form.Option2), buttonFace);
+        QVERIFY(ts.messages.shown().isEmpty());
+    }
+
+    void pointerRules()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.Form_Load();
+        QTest::mouseMove(form.PushButton4);
+        form.PushButton_MouseMove();
+        QCOMPARE(form.mousePointer(), pointers::Custom);
+        form.Frame1_MouseMove();
+        QCOMPARE(form.mousePointer(), pointers::Default);
+        form.PushButton_MouseMove();
+        form.ListView2_MouseMove();
+        QCOMPARE(form.mousePointer(), pointers::Default);
+        form.PushButton_MouseMove();
+        form.Form_MouseMove();
+        QCOMPARE(form.mousePointer(), pointers::Default);
+
+        form.setMousePointer(pointers::Hourglass);
+        QCOMPARE(form.cursor().shape(), Qt::WaitCursor);
+        form.PushButton_MouseMove();
+        form.Frame1_MouseMove();
+        form.Form_MouseMove();
+        QVERIFY(form.isBusy());
+        QCOMPARE(form.cursor().shape(), Qt::WaitCursor);
+    }
+
+    void mouseMovesReachThePointerHandlers()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QMouseEvent overButton(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                               Qt::NoModifier);
+        QApplication::sendEvent(form.PushButton9, &overButton);
+        QCOMPARE(form.mousePointer(), pointers::Custom);
+        QMouseEvent overFrame(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(form.Frame1, &overFrame);
+        QCOMPARE(form.mousePointer(), pointers::Default);
+    }
+
+    void homePageOpensOnlyOnSeven_data()
+    {
+        QTest::addColumn<double>("random");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("draw 7") << 0.06 << true;
+        QTest::newRow("draw 7, top of its range") << 0.0699 << true;
+        QTest::newRow("draw 6") << 0.0599 << false;
+        QTest::newRow("draw 8") << 0.07 << false;
+        QTest::newRow("draw 1") << 0.0 << false;
+        QTest::newRow("draw 100") << 0.999 << false;
+    }
+
+    void homePageOpensOnlyOnSeven()
+    {
+        QFETCH(double, random);
+        QFETCH(bool, opens);
+        TestServices ts;
+        ts.nextRandom = random;
+        Form1 form(ts.services());
+        form.Form_Load();
+        QCOMPARE(ts.shell.openedUrls, opens ? QStringList{u"https://glyphtally.example/"_s} : QStringList());
+    }
+
+    void shortenedTitle_data()
+    {
+        QTest::addColumn<QString>("productName");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no blank stays whole") << u"Glyphtally"_s << u"Glyphtally"_s;
+        QTest::newRow("short name loses its last word") << u"Glyph Tally Pro"_s << u"Glyph Tally"_s;
+        QTest::newRow("45 characters, first five words 36")
+            << u"Alphabetic Character Tally Tool Suite Editions"_s.left(45) << u"Alphabetic Character Tally Tool Suite"_s;
+        QTest::newRow("shortened until at most 40")
+            << u"Extraordinarily Comprehensive Character Frequency Counting Program"_s
+            << u"Extraordinarily Comprehensive Character"_s;
+        QTest::newRow("exactly 40 after one cut") << u"0123456789 0123456789 0123456789 0123456 tail"_s
+                                                   << u"0123456789 0123456789 0123456789 0123456"_s;
+        QTest::newRow("41 after one cut") << u"0123456789 0123456789 0123456789 01234567 tail"_s
+                                           << u"0123456789 0123456789 0123456789"_s;
+    }
+
+    void shortenedTitle()
+    {
+        QFETCH(QString, productName);
+        QFETCH(QString, title);
+        QCOMPARE(glyphtally::shortenedTitle(productName), title);
+    }
+
+    void modeSwitching()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.Form_Load();
+        form.resultsList().addItems({{u"e"_s, {u"3"_s}, true}, {u"t"_s, {u"2"_s}, false}});
+
+        form.Option1->click();
+        QCOMPARE(form.resultsList().itemCount(), 0);
+        QCOMPARE(columnCaptions(form.resultsList()), (QStringList{u"Filename"_s, u"Character"_s, u"Count"_s}));
+        QCOMPARE(columnWidths(form.resultsList()), (QList<int>{4500, 1500, 1500}));
+        QCOMPARE(form.ListView2->header()->sectionSize(0), 300);
+        QCOMPARE(form.countMode(), CountMode::SeparateCountsPerFile);
+
+        form.resultsList().addItems({{u"/a.txt"_s, {u"e"_s, u"3"_s}, false}});
+        form.Option1->click(); // the option already selected keeps the rows
+        QCOMPARE(form.resultsList().itemCount(), 1);
+
+        form.Option2->click();
+        QCOMPARE(form.resultsList().itemCount(), 0);
+        QCOMPARE(columnCaptions(form.resultsList()), (QStringList{u"Character"_s, u"Count"_s}));
+        QCOMPARE(columnWidths(form.resultsList()), (QList<int>{3000, 3000}));
+        QCOMPARE(form.countMode(), CountMode::OneCountForAllFiles);
+    }
+
+    void closingEndsTheProgramAtOnce()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.Form_Load();
+        form.show();
+        form.close();
+        QCOMPARE(ts.programEnds, 1);
+        QVERIFY(ts.messages.shown().isEmpty());
+    }
+
+    void progressCaptionIsDrawnAsItStands()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.progressBar().setCaption(u"Processing: 100% sure.txt"_s);
+        QCOMPARE(form.ProgressBar1->text(), u"Processing: 100% sure.txt"_s);
+        form.progressBar().setProgressMaximum(3);
+        form.progressBar().setProgressValue(7);
+        QCOMPARE(form.progressBar().progressValue(), 7);
+        QCOMPARE(form.ProgressBar1->value(), 3);
+    }
+};
+
+QTEST_MAIN(Form1Test)
+#include "tst_form1.moc"
