@@ -1,0 +1,231 @@
+#include "platform/AnsiCodePage.h"
+#include "platform/Failure.h"
+#include "platform/native/IniSettingsStore.h"
+#include "platform/native/PosixFileSystem.h"
+#include "platform/native/QtDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace glyphtally;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes = {})
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class PlatformTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(configHome_.isValid());
+        qputenv("XDG_CONFIG_HOME", configHome_.path().toLocal8Bit());
+    }
+
+    void settingsReadTheirDefaultUntilWritten()
+    {
+        IniSettingsStore store;
+        QCOMPARE(store.read(u"Extension"_s, u"txt"_s), u"txt"_s);
+        store.write(u"Extension"_s, u"doc"_s);
+        QCOMPARE(store.read(u"Extension"_s, u"txt"_s), u"doc"_s);
+    }
+
+    void settingsSurviveARestartInTheirOwnFile()
+    {
+        IniSettingsStore{}.write(u"LastFolder"_s, u"/home/ann/letters"_s);
+        IniSettingsStore restarted;
+        QCOMPARE(restarted.read(u"LastFolder"_s, QString()), u"/home/ann/letters"_s);
+        const QString file = configHome_.filePath(u"Marlowind.ini"_s);
+        QVERIFY(QFile::exists(file));
+        QSettings raw(file, QSettings::IniFormat);
+        QCOMPARE(raw.value(u"Glyphtally/LastFolder"_s).toString(), u"/home/ann/letters"_s);
+    }
+
+    void anyCharacterReadsBackAsWritten()
+    {
+        QString scrambled;
+        for (char16_t c = 1; c < 256; ++c)
+            scrambled += QChar(c);
+        IniSettingsStore{}.write(u"Snapshot"_s, scrambled);
+        QCOMPARE(IniSettingsStore{}.read(u"Snapshot"_s, QString()), scrambled);
+    }
+
+    void aStoreThatCannotBeWrittenFails()
+    {
+        QFile::remove(configHome_.filePath(u"Marlowind.ini"_s));
+        QVERIFY(QDir(configHome_.path()).mkdir(u"Marlowind.ini"_s));
+        try {
+            IniSettingsStore{}.write(u"Extension"_s, u"doc"_s);
+            QFAIL("no failure");
+        } catch (const Failure& failure) {
+            QCOMPARE(failure.number(), 70);
+        }
+        QVERIFY(QDir(configHome_.filePath(u"Marlowind.ini"_s)).removeRecursively());
+    }
+
+    void aBrokenSettingsFileReadsAsDefaults()
+    {
+        writeFile(configHome_.filePath(u"Marlowind.ini"_s), "\x01\x02[[[Glyphtally\n=\n\xff\xfe");
+        QCOMPARE(IniSettingsStore{}.read(u"SpreadsheetProgram"_s, u"none"_s), u"none"_s);
+        IniSettingsStore{}.write(u"Extension"_s, u"odt"_s);
+        QCOMPARE(IniSettingsStore{}.read(u"Extension"_s, u"txt"_s), u"odt"_s);
+    }
+
+    void codePageWritesQuestionMarksForWhatItCannotHold_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("readBack");
+        QTest::newRow("1252 euro and accents") << u"windows-1252"_s << u"€é"_s << QByteArray("\x80\xe9") << u"€é"_s;
+        QTest::newRow("1252 cyrillic") << u"windows-1252"_s << u"Жa"_s << QByteArray("?a") << u"?a"_s;
+        QTest::newRow("1251 cyrillic") << u"windows-1251"_s << u"Жa"_s << QByteArray("\xc6" "a") << u"Жa"_s;
+        QTest::newRow("1252 undefined byte round trip")
+            << u"windows-1252"_s << u"\u0081"_s << QByteArray("\x81") << u"\u0081"_s;
+    }
+
+    void codePageWritesQuestionMarksForWhatItCannotHold()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, readBack);
+        const AnsiCodePage codePage(page);
+        QCOMPARE(codePage.encode(text), bytes);
+        QCOMPARE(codePage.decode(bytes), readBack);
+    }
+
+    void codeOfACharacter_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<int>("code");
+        QTest::newRow("letter") << u"A"_s << 65;
+        QTest::newRow("en dash is 150") << u"\u2013"_s << 150;
+        QTest::newRow("not in the page") << u"Ж"_s << 63;
+        QTest::newRow("no-break space") << u"\u00a0"_s << 160;
+    }
+
+    void codeOfACharacter()
+    {
+        QFETCH(QString, character);
+        QFETCH(int, code);
+        QCOMPARE(AnsiCodePage().code(character.front()), code);
+    }
+
+    void aMultiByteCharacterSplitAcrossPiecesComesOutWhole()
+    {
+        const AnsiCodePage page(u"windows-936"_s);
+        QVERIFY(!page.isSingleByte());
+        const QByteArray bytes = page.encode(u"汉字"_s);
+        QCOMPARE(bytes.size(), 4);
+        AnsiCodePage::StreamDecoder decoder(page);
+        QString text;
+        decoder.decode(bytes.left(1), false, text);
+        decoder.decode(bytes.mid(1), true, text);
+        QCOMPARE(text, u"汉字"_s);
+    }
+
+    void anUnknownCodePageFails()
+    {
+        QVERIFY_THROWS_EXCEPTION(Failure, AnsiCodePage(u"no-such-page"_s));
+    }
+
+    void attributesAreMappedToTheClassicBits()
+    {
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"plain.txt"_s));
+        writeFile(dir.filePath(u".hidden"_s));
+        writeFile(dir.filePath(u"locked.txt"_s));
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath(u"locked.txt"_s)).constData(), 0444) == 0);
+        QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
+        QVERIFY(QFile::link(dir.filePath(u"sub"_s), dir.filePath(u"link"_s)));
+        PosixFileSystem fs;
+        QCOMPARE(fs.attributes(dir.filePath(u"plain.txt"_s)), 32);
+        QCOMPARE(fs.attributes(dir.filePath(u".hidden"_s)), 34);
+        QCOMPARE(fs.attributes(dir.filePath(u"locked.txt"_s)), 33);
+        QCOMPARE(fs.attributes(dir.filePath(u"sub"_s)), 16);
+        QCOMPARE(fs.attributes(dir.filePath(u"link"_s)), 16 | 1024);
+        QVERIFY_THROWS_EXCEPTION(Failure, fs.attributes(dir.filePath(u"missing"_s)));
+    }
+
+    void listingsAreSortedIgnoringCaseAndMatchWildcards()
+    {
+        QTemporaryDir dir;
+        for (const QString& name : {u"b.doc"_s, u"C.TXT"_s, u"a.txt"_s, u".hidden.txt"_s, u"README"_s})
+            writeFile(dir.filePath(name));
+        QVERIFY(QDir(dir.path()).mkdir(u"folder.txt"_s));
+        PosixFileSystem fs;
+        QCOMPARE(fs.listFiles(dir.path(), u"*.txt"_s), (QStringList{u".hidden.txt"_s, u"a.txt"_s, u"C.TXT"_s}));
+        QCOMPARE(fs.listFiles(dir.path(), u"*.*"_s).size(), 5);
+        QCOMPARE(fs.listFiles(dir.path(), u"?.doc"_s), QStringList{u"b.doc"_s});
+        QCOMPARE(fs.listSubFolders(dir.path()), QStringList{u"folder.txt"_s});
+        QVERIFY(fs.listFiles(dir.filePath(u"missing"_s), u"*.*"_s).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(Failure, fs.listSubFolders(dir.filePath(u"missing"_s)));
+    }
+
+    void readingFailsWithTheClassicNumbers()
+    {
+        QTemporaryDir dir;
+        PosixFileSystem fs;
+        const auto numberOf = [&](const QString& path) {
+            try {
+                fs.openForReading(path);
+            } catch (const Failure& failure) {
+                return failure.number();
+            }
+            return 0;
+        };
+        QCOMPARE(numberOf(dir.filePath(u"missing.txt"_s)), 53);
+        QCOMPARE(numberOf(dir.path()), 75);
+        QVERIFY(!fs.probeOpenExisting(dir.path()));
+    }
+
+    void aFailedSaveKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"results.txt"_s);
+        writeFile(target, "old");
+        PosixFileSystem fs;
+        {
+            auto writer = fs.createFile(target);
+            writer->write("new, but never committed");
+        }
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("old"));
+        QVERIFY_THROWS_EXCEPTION(Failure, fs.createFile(dir.path()));
+    }
+
+    void dialogTextsInQtForm()
+    {
+        QCOMPARE(qtFilter(u"Text Files (*.txt)|*.txt|Word Documents (*.doc)|*.doc|All Files (*.*)|*.*|"_s),
+                 u"Text Files (*.txt);;Word Documents (*.doc);;All Files (*)"_s);
+        QCOMPARE(displayText(u"line one\r\rline two\r\nthree"_s), u"line one\n\nline two\nthree"_s);
+        QCOMPARE(classicOpenResult({u"/home/ann/a.txt"_s}), u"/home/ann/a.txt"_s);
+        QCOMPARE(classicOpenResult({u"/home/ann/a.txt"_s, u"/home/ann/b.txt"_s}),
+                 u"/home/ann"_s + QChar(u'\0') + u"a.txt"_s + QChar(u'\0') + u"b.txt"_s);
+        QVERIFY(classicOpenResult({}).isEmpty());
+    }
+
+private:
+    QTemporaryDir configHome_;
+};
+
+QTEST_GUILESS_MAIN(PlatformTest)
+#include "tst_platform.moc"
