@@ -1,0 +1,24 @@
+# The program installs as one folder holding the executable and everything it loads from
+# beside itself (lib/glyphtally), with a command on the PATH and a menu entry.
+include(GNUInstallDirs)
+
+install(TARGETS glyphtally RUNTIME DESTINATION lib/glyphtally)
+install(CODE [[
+  file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+  file(CREATE_LINK ../lib/glyphtally/glyphtally "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/glyphtally" SYMBOLIC)
+]])
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME glyphtally)
+set(CPACK_PACKAGE_VENDOR "Marlowind")
+set(CPACK_PACKAGE_CONTACT "Glyphtally developers <support@glyphtally.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+# The shared libraries the executable links decide the dependencies.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window asks for Arial by name, which fontconfig maps to Liberation Sans.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-calc | gnumeric")
+include(CPack)
