@@ -82,7 +82,7 @@ CharacterMarks CharacterMarks::read(GsfInput* wordDocument, QByteArrayView plcfB
     const qsizetype pageNumbersOffset = (count + 1) * 4;
     for (qsizetype i = 0; i < count; ++i) {
         const qint64 pageNumber = readU32(plcfBteChpx, pageNumbersOffset + i * 4) & 0x3FFFFF;
-        marks.readPage(readRange(wordDocument, pageNumber * PageSize, PageSize, u"A character formatting page"_s));
+        marks.readPage(readRange(wordDocument, pageNumber * PageSize, PageSize, u"a character formatting page"_s));
     }
     std::sort(marks.stretches_.begin(), marks.stretches_.end(),
               [](const Stretch& a, const Stretch& b) { return a.start < b.start; });

@@ -93,7 +93,8 @@ public:
 
     QString read()
     {
-        for (RtfToken token = tokenizer_.next(); token.kind != RtfToken::Kind::End; token = tokenizer_.next())
+        for (RtfToken token = tokenizer_.next(); token.kind != RtfToken::Kind::End && !ended_;
+             token = tokenizer_.next())
             handle(token);
         flushBytes();
         return std::move(story_).finish();
@@ -121,8 +122,9 @@ private:
         case RtfToken::Kind::GroupEnd:
             flushBytes();
             pendingSkip_ = 0;
-            if (groups_.size() > 1)
-                groups_.pop_back();
+            groups_.pop_back();
+            // Whatever follows the document's own group is not part of it.
+            ended_ = groups_.size() == 1;
             atGroupStart_ = false;
             return;
         case RtfToken::Kind::Text:
@@ -262,6 +264,7 @@ private:
     int pendingSkip_ = 0; // characters still to pass over after \u
     bool atGroupStart_ = false;
     bool starred_ = false;
+    bool ended_ = false;
 };
 
 } // namespace

@@ -1,0 +1,257 @@
+#include "WordTestDocuments.h"
+
+#include "platform/AnsiCodePage.h"
+#include "platform/Failure.h"
+#include "platform/word/DocumentText.h"
+#include "platform/word/GsfHandles.h"
+
+#include <QTest>
+#include <QtEndian>
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally::test {
+
+namespace {
+
+using OutputHandle = std::unique_ptr<GsfOutput, GObjectUnref>;
+
+QByteArray contentsOf(GsfOutputMemory* memory)
+{
+    return QByteArray(reinterpret_cast<const char*>(gsf_output_memory_get_bytes(memory)),
+                      static_cast<qsizetype>(gsf_output_size(GSF_OUTPUT(memory))));
+}
+
+void write(GsfOutput* output, const QByteArray& bytes)
+{
+    gsf_output_write(output, static_cast<size_t>(bytes.size()), reinterpret_cast<const guint8*>(bytes.constData()));
+}
+
+// Writes entries into an archive, opening folders for names with '/'.
+void writeEntries(GsfOutfile* root, const QList<NamedBytes>& entries, bool deflate)
+{
+    for (const auto& [name, bytes] : entries) {
+        const QStringList parts = name.split(u'/');
+        std::vector<OutputHandle> folders;
+        GsfOutfile* parent = root;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            folders.emplace_back(gsf_outfile_new_child(parent, parts[i].toUtf8().constData(), true));
+            parent = GSF_OUTFILE(folders.back().get());
+        }
+        OutputHandle entry(deflate ? gsf_outfile_new_child(parent, parts.last().toUtf8().constData(), false)
+                                   : gsf_outfile_new_child_full(parent, parts.last().toUtf8().constData(), false,
+                                                                "compression-level", 0, nullptr));
+        write(entry.get(), bytes);
+        gsf_output_close(entry.get());
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+            gsf_output_close(it->get());
+    }
+}
+
+QByteArray le16(quint16 value)
+{
+    QByteArray bytes(2, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray le32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+void put32(QByteArray& bytes, int offset, quint32 value) { qToLittleEndian(value, bytes.data() + offset); }
+
+QByteArray pieceBytes(const WordPiece& piece)
+{
+    if (piece.compressed)
+        return AnsiCodePage(u"windows-1252"_s).encode(piece.text);
+    QByteArray bytes;
+    for (QChar c : piece.text)
+        bytes += le16(c.unicode());
+    return bytes;
+}
+
+constexpr int FibSize = 1024;
+constexpr int PageSize = 512;
+
+QByteArray fileInformationBlock(int ccpText)
+{
+    QByteArray fib(FibSize, '\0');
+    qToLittleEndian<quint16>(0xA5EC, fib.data());
+    qToLittleEndian<quint16>(0xC1, fib.data() + 2);
+    qToLittleEndian<quint16>(0x0200, fib.data() + FibFlagsOffset); // tables in 1Table
+    qToLittleEndian<quint16>(14, fib.data() + 0x20);                // csw
+    qToLittleEndian<quint16>(22, fib.data() + 0x3E);                // cslw
+    put32(fib, 0x40 + 3 * 4, static_cast<quint32>(ccpText));
+    qToLittleEndian<quint16>(0x5D, fib.data() + 0x98); // cbRgFcLcb
+    return fib;
+}
+
+// A character formatting page: run boundaries, then each run's offset to its
+// properties (stored from the page's end down), and the run count in the last byte.
+QByteArray formattingPage(const QList<quint32>& boundaries, const QList<QByteArray>& properties)
+{
+    QByteArray page(PageSize, '\0');
+    const auto runs = static_cast<int>(properties.size());
+    for (int i = 0; i <= runs; ++i)
+        put32(page, i * 4, boundaries[i]);
+    int next = PageSize - 1;
+    for (int i = 0; i < runs; ++i) {
+        if (properties[i].isEmpty())
+            continue;
+        next = (next - static_cast<int>(properties[i].size())) & ~1;
+        page.replace(next, properties[i].size(), properties[i]);
+        page[(runs + 1) * 4 + i] = char(next / 2);
+    }
+    page[PageSize - 1] = char(runs);
+    return page;
+}
+
+} // namespace
+
+QByteArray zipArchive(const QList<NamedBytes>& entries, bool deflate)
+{
+    ensureGsfInitialised();
+    OutputHandle memory(gsf_output_memory_new());
+    OutputHandle zip(GSF_OUTPUT(gsf_outfile_zip_new(memory.get(), nullptr)));
+    writeEntries(GSF_OUTFILE(zip.get()), entries, deflate);
+    gsf_output_close(zip.get());
+    return contentsOf(GSF_OUTPUT_MEMORY(memory.get()));
+}
+
+QByteArray compoundFile(const QList<NamedBytes>& streams)
+{
+    ensureGsfInitialised();
+    OutputHandle memory(gsf_output_memory_new());
+    OutputHandle ole(GSF_OUTPUT(gsf_outfile_msole_new(memory.get())));
+    writeEntries(GSF_OUTFILE(ole.get()), streams, true);
+    gsf_output_close(ole.get());
+    return contentsOf(GSF_OUTPUT_MEMORY(memory.get()));
+}
+
+QByteArray docx(const QString& bodyXml)
+{
+    const QString document =
+        uR"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        uR"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")"
+        uR"( xmlns:m="http://schemas.openxmlformats.org/officeDocument/2006/math")"
+        uR"( xmlns:mc="http://schemas.openxmlformats.org/markup-compatibility/2006")"
+        uR"( xmlns:wp="http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing")"
+        uR"( xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main")"
+        uR"( xmlns:v="urn:schemas-microsoft-com:vml")"
+        uR"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+        uR"(<w:body>)"_s
+        + bodyXml + u"<w:sectPr/></w:body></w:document>"_s;
+    return zipArchive({
+        {u"[Content_Types].xml"_s,
+         R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+         R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+         R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>)"},
+        {u"_rels/.rels"_s,
+         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)"},
+        {u"word/document.xml"_s, document.toUtf8()},
+    });
+}
+
+QByteArray odt(const QString& textXml)
+{
+    const QString content =
+        uR"(<?xml version="1.0" encoding="UTF-8"?>)"
+        uR"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+        uR"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+        uR"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
+        uR"( xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" office:version="1.2">)"
+        uR"(<office:automatic-styles/><office:body><office:text>)"_s
+        + textXml + u"</office:text></office:body></office:document-content>"_s;
+    return zipArchive({{u"mimetype"_s, "application/vnd.oasis.opendocument.text"},
+                       {u"content.xml"_s, content.toUtf8()}});
+}
+
+WordDocumentParts wordDocumentParts(const QList<WordPiece>& pieces, const QList<WordFormatting>& formatting,
+                                    int ccpText)
+{
+    WordDocumentParts parts;
+    QByteArray text;
+    QByteArray cps;
+    QByteArray pcds;
+    QList<quint32> fcOfCharacter;    // stream offset of every character, for formatting
+    QList<quint32> fcAfterCharacter; // and the offset just past it
+    int cp = 0;
+    for (const WordPiece& piece : pieces) {
+        const quint32 fc = static_cast<quint32>(FibSize + text.size());
+        const QByteArray bytes = pieceBytes(piece);
+        const quint32 width = piece.compressed ? 1 : 2;
+        for (quint32 i = 0; i < quint32(piece.text.size()); ++i) {
+            fcOfCharacter.append(fc + i * width);
+            fcAfterCharacter.append(fc + (i + 1) * width);
+        }
+        cps += le32(static_cast<quint32>(cp));
+        pcds += le16(0) + le32(piece.compressed ? (fc * 2) | 0x40000000u : fc) + le16(0);
+        text += bytes;
+        cp += static_cast<int>(piece.text.size());
+    }
+    cps += le32(static_cast<quint32>(cp));
+    const QByteArray plcPcd = cps + pcds;
+    parts.table = "\x02" + le32(static_cast<quint32>(plcPcd.size())) + plcPcd;
+
+    parts.wordDocument = fileInformationBlock(ccpText < 0 ? cp : ccpText) + text;
+    put32(parts.wordDocument, FibClxOffset, 0);
+    put32(parts.wordDocument, FibClxOffset + 4, static_cast<quint32>(parts.table.size()));
+    if (!formatting.isEmpty()) {
+        parts.wordDocument.append(QByteArray(PageSize - parts.wordDocument.size() % PageSize, '\0'));
+        const auto pageNumber = static_cast<quint32>(parts.wordDocument.size() / PageSize);
+        QList<quint32> boundaries;
+        QList<QByteArray> properties; // per run; empty for a gap between formatted stretches
+        for (const WordFormatting& run : formatting) {
+            const quint32 start = fcOfCharacter[run.firstCharacter];
+            if (!boundaries.isEmpty() && boundaries.last() != start) {
+                properties.append(QByteArray());
+                boundaries.append(start);
+            } else if (boundaries.isEmpty()) {
+                boundaries.append(start);
+            }
+            properties.append(QByteArray(1, 3) + le16(run.sprm) + char(run.operand));
+            boundaries.append(fcAfterCharacter[run.firstCharacter + run.characters - 1]);
+        }
+        parts.wordDocument += formattingPage(boundaries, properties);
+        const QByteArray plcBte = le32(boundaries.first()) + le32(boundaries.last()) + le32(pageNumber);
+        put32(parts.wordDocument, 0x9A + 12 * 8, static_cast<quint32>(parts.table.size()));
+        put32(parts.wordDocument, 0x9A + 12 * 8 + 4, static_cast<quint32>(plcBte.size()));
+        parts.table += plcBte;
+    }
+    return parts;
+}
+
+QByteArray wordDocument(const WordDocumentParts& parts)
+{
+    return compoundFile({{u"WordDocument"_s, parts.wordDocument}, {u"1Table"_s, parts.table}});
+}
+
+QByteArray wordDocument(const QList<WordPiece>& pieces, const QList<WordFormatting>& formatting)
+{
+    return wordDocument(wordDocumentParts(pieces, formatting));
+}
+
+QString textOf(const QByteArray& document, const ReadLimits& limits)
+{
+    return documentTextFromBytes(document, AnsiCodePage(u"windows-1252"_s), limits);
+}
+
+QString failureOf(const QByteArray& document, const ReadLimits& limits)
+{
+    try {
+        const QString text = textOf(document, limits);
+        QTest::qFail(qPrintable(u"read as text: "_s + text.left(60)), __FILE__, __LINE__);
+    } catch (const Failure& failure) {
+        if (failure.number() != 4198)
+            QTest::qFail(qPrintable(u"unexpected number "_s + QString::number(failure.number())), __FILE__, __LINE__);
+        return failure.description();
+    }
+    return {};
+}
+
+} // namespace glyphtally::test

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/word/ReadLimits.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+namespace glyphtally::test {
+
+using NamedBytes = std::pair<QString, QByteArray>;
+
+// A zip archive with these entries (names may hold '/'), deflated unless stored.
+QByteArray zipArchive(const QList<NamedBytes>& entries, bool deflate = true);
+// A compound file with these streams at its root.
+QByteArray compoundFile(const QList<NamedBytes>& streams);
+
+// An Office Open XML document whose w:body holds bodyXml (prefixes w, m, mc, wp, a, v
+// and r are declared).
+QByteArray docx(const QString& bodyXml);
+// An OpenDocument text whose office:text holds textXml (prefixes text, table, draw,
+// office declared).
+QByteArray odt(const QString& textXml);
+
+// One piece of a binary Word document's text.
+struct WordPiece
+{
+    QString text;
+    bool compressed = false; // stored one byte a character (Windows-1252 for 0x80-0x9F)
+};
+
+// A stretch of the pieces' characters (counted over all pieces) with direct character
+// formatting: the sprm and its one-byte operand.
+struct WordFormatting
+{
+    int firstCharacter = 0;
+    int characters = 0;
+    quint16 sprm = 0;
+    quint8 operand = 1;
+};
+
+struct WordDocumentParts
+{
+    QByteArray wordDocument;
+    QByteArray table; // the "1Table" stream
+};
+
+// The streams of a Word 97-2003 document: a file information block, the pieces' text
+// and a piece table; ccpText is the text's length unless given.
+WordDocumentParts wordDocumentParts(const QList<WordPiece>& pieces, const QList<WordFormatting>& formatting = {},
+                                    int ccpText = -1);
+QByteArray wordDocument(const WordDocumentParts& parts);
+QByteArray wordDocument(const QList<WordPiece>& pieces, const QList<WordFormatting>& formatting = {});
+
+// Offsets in the file information block written by wordDocumentParts.
+inline constexpr int FibFlagsOffset = 0x0A;
+inline constexpr int FibClxOffset = 0x1A2;
+
+// The reader's text of a document in memory, in the Windows-1252 ANSI page.
+QString textOf(const QByteArray& document, const ReadLimits& limits = {});
+
+// Runs the reader and gives the description of its failure; fails the test (and gives
+// an empty string) when it reads the document instead.
+QString failureOf(const QByteArray& document, const ReadLimits& limits = {});
+
+} // namespace glyphtally::test

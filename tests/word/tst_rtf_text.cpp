@@ -1,0 +1,79 @@
+// The main story of RTF documents.
+#include "WordTestDocuments.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace glyphtally::test;
+
+class RtfTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bodyText_data();
+    void bodyText();
+    void unknownCodePageFallsBackToTheReaders();
+};
+
+void RtfTextTest::bodyText_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* name, const QByteArray& body, const QString& text) {
+        QTest::newRow(name) << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0" + body + "}") << text;
+    };
+    row("paragraphs, last mark added", "Hello\\par World", u"Hello\rWorld\r"_s);
+    row("source line ends are not text; a last paragraph mark is the last", "Hel\r\nlo\\par\n", u"Hello\r"_s);
+    row("control word eats one space", "\\b bold\\b0  x", u"bold x\r"_s);
+    row("cells and rows", "\\trowd\\cellx1000\\cellx2000 a\\cell b\\par c\\cell\\row after",
+        u"a\r\ab\rc\r\a\r\aafter\r"_s);
+    row("nested table row end", "{\\*\\nesttableprops\\trowd\\nestrow}", u"\r\a\r"_s);
+    row("line, page, section, column", "a\\line b\\page c\\sect d\\column e", u"a\vb\fc\fd\x0E" "e\r"_s);
+    row("tab", "a\\tab b", u"a\tb\r"_s);
+    row("non-breaking space and hyphens", "a\\~b\\-c\\_d", u"a\u00A0b\x1F" "c\x1E" "d\r"_s);
+    row("footnote reference in, note out", "a{\\super\\chftn}{\\footnote\\pard {\\super\\chftn} note}b",
+        u"a\x02" "b\r"_s);
+    row("escaped characters", "\\\\ \\{ \\}", u"\\ { }\r"_s);
+    row("hex bytes in the document's code page", "\\'93q\\'94 \\'e9", u"\u201Cq\u201D \u00E9\r"_s);
+    row("unicode with one replacement", "\\u8364?x", u"\u20ACx\r"_s);
+    row("unicode with replacement hex byte", "\\uc1\\u8364\\'80x", u"\u20ACx\r"_s);
+    row("unicode skip count", "\\uc2\\u1046??x", u"\u0416x\r"_s);
+    row("unicode skip count from group", "{\\uc0\\u1046}x", u"\u0416x\r"_s);
+    row("negative unicode", "\\u-4064?", u"\uF020\r"_s);
+    row("named punctuation", "\\lquote\\rquote\\ldblquote\\rdblquote\\emdash\\endash\\bullet",
+        u"\u2018\u2019\u201C\u201D\u2014\u2013\u2022\r"_s);
+    row("tables of fonts, colours and styles skipped",
+        "{\\fonttbl{\\f0 Times;}}{\\colortbl;\\red0\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}text",
+        u"text\r"_s);
+    row("info skipped", "{\\info{\\title T}{\\author A}}text", u"text\r"_s);
+    row("header and footer skipped", "{\\header head}{\\footerr foot}text", u"text\r"_s);
+    row("starred destination skipped", "{\\*\\generator Writer;}{\\*\\unknown x}text", u"text\r"_s);
+    row("picture skipped", "a{\\pict\\pngblip 89504e47}b", u"ab\r"_s);
+    row("binary data skipped whole", "a{\\pict\\bin4 }{x}}b", u"ab\r"_s);
+    row("field result kept, instruction skipped",
+        "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}", u"link\r"_s);
+    row("object data skipped, result kept",
+        "{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0102}{\\result shown}}", u"shown\r"_s);
+    row("hidden text out", "a{\\v hidden}b\\v c\\v0 d", u"abd\r"_s);
+    row("tracked deletion out", "a{\\deleted gone}{\\revised new}", u"anew\r"_s);
+    row("plain ends hidden", "{\\v x\\plain y}", u"y\r"_s);
+    row("list label skipped", "{\\listtext 1.\\tab}item", u"item\r"_s);
+    row("nothing read after the document's group", "a}}}b", u"a\r"_s);
+}
+
+void RtfTextTest::bodyText()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, text);
+    QCOMPARE(textOf(rtf), text);
+}
+
+void RtfTextTest::unknownCodePageFallsBackToTheReaders()
+{
+    QCOMPARE(textOf("{\\rtf1\\ansi\\ansicpg99999 \\'e9}"), u"\u00E9\r"_s);
+    QCOMPARE(textOf("{\\rtf1\\ansi\\ansicpg1251 \\'e9}"), u"\u0439\r"_s);
+}
+
+QTEST_GUILESS_MAIN(RtfTextTest)
+#include "tst_rtf_text.moc"
