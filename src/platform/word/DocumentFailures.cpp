@@ -4,6 +4,14 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally::documentfailures {
 
+QString sizeText(qint64 bytes)
+{
+    const qint64 mebibyte = qint64(1) << 20;
+    if (bytes > 0 && bytes % mebibyte == 0)
+        return QString::number(bytes / mebibyte) + u" MiB"_s;
+    return QString::number(bytes) + u" bytes"_s;
+}
+
 Failure damaged(const QString& what)
 {
     return {UnreadableDocument, u"The document is damaged: "_s + what + u'.'};
@@ -27,12 +35,8 @@ Failure wordSixOrNinetyFive()
 
 Failure tooMuchText(qint64 maxTextBytes)
 {
-    const qint64 mebibyte = qint64(1) << 20;
-    const QString amount = maxTextBytes % mebibyte == 0
-                               ? QString::number(maxTextBytes / mebibyte) + u" MiB"_s
-                               : QString::number(maxTextBytes) + u" bytes"_s;
-    return {UnreadableDocument,
-            u"The document holds more than "_s + amount + u" of text, more than Glyphtally reads."_s};
+    return {UnreadableDocument, u"The document holds more than "_s + sizeText(maxTextBytes)
+                                    + u" of text, more than Glyphtally reads."_s};
 }
 
 } // namespace glyphtally::documentfailures

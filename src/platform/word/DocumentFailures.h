@@ -9,6 +9,9 @@ namespace glyphtally::documentfailures {
 // The number for a document whose content cannot be read or is refused.
 inline constexpr int UnreadableDocument = 4198;
 
+// A size as a person reads it: "256 MiB", or bytes when not whole mebibytes.
+QString sizeText(qint64 bytes);
+
 Failure damaged(const QString& what);
 Failure refused(const QString& why);
 Failure encrypted();

@@ -32,6 +32,9 @@ NativeDocumentReader::NativeDocumentReader(AnsiCodePage ansiCodePage) : ansiCode
 QString NativeDocumentReader::readDocument(const QString& path)
 {
     ensureGsfInitialised();
+    // libgsf would open a folder as an empty input.
+    if (QFileInfo(path).isDir())
+        throw Failure::pathFileAccessError();
     GError* error = nullptr;
     InputHandle input(gsf_input_stdio_new(QFile::encodeName(path).constData(), &error));
     if (!input) {

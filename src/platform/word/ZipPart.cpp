@@ -18,7 +18,7 @@ void checkSize(GsfInput* part, QStringView partName, qint64 archiveBytes, const 
     const qint64 size = gsf_input_size(part);
     if (size > limits.maxZipEntryBytes)
         throw documentfailures::refused(u"its part "_s + partName.toString() + u" would unpack to more than "_s
-                                        + QString::number(limits.maxZipEntryBytes >> 20) + u" MiB"_s);
+                                        + documentfailures::sizeText(limits.maxZipEntryBytes));
     // The whole archive stands in for the entry's compressed size, which libgsf keeps to
     // itself; that only ever understates the ratio.
     if (size > limits.ratioCheckedFromBytes && size / std::max<qint64>(archiveBytes, 1) > limits.maxCompressionRatio)
