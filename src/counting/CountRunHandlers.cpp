@@ -1,13 +1,209 @@
 #include "CountRunHandlers.h"
 
+#include "CharF.h"
+#include "CharacterTally.h"
+#include "PacedYield.h"
+#include "RFTSFSO.h"
+#include "Word1.h"
+#include "core/HandlerTrap.h"
+#include "core/ListViewModel.h"
+#include "core/MainModule.h"
+#include "core/MainWindow.h"
+#include "core/Messages.h"
+#include "core/Services.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/seams/Desktop.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
 namespace glyphtally {
 
-CountRunHandlers::CountRunHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox)
-    : window_(window), services_(services), errorBox_(errorBox)
+namespace {
+
+// Each chunk of a text file is joined to the next with CR, LF and a space; the line breaks
+// never reach the counter, so of the joint only the space is counted.
+constexpr char16_t ChunkJointSpace = u' ';
+
+QString fileNameOfPath(const QString& path) { return path.mid(path.lastIndexOf(QDir::separator()) + 1); }
+
+} // namespace
+
+// The labels of the steps that read one entry, which differ between the two branches.
+struct CountRunHandlers::TextEntryLabels
+{
+    int yield, path, caption, secondYield, hourglass, read;
+};
+
+struct CountRunHandlers::NoFilesLabels
+{
+    int message, clearFlag;
+};
+
+struct CountRunHandlers::WordEntryLabels
+{
+    int yield, path, hourglass, read;
+};
+
+CountRunHandlers::CountRunHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox,
+                                   ReadFailureListener onReadFailure)
+    : window_(window), services_(services), errorBox_(errorBox), onReadFailure_(std::move(onReadFailure))
 {
 }
 
-void CountRunHandlers::PushButton4_Click() {}
-void CountRunHandlers::PushButton7_Click() {}
+template <typename Read>
+auto CountRunHandlers::reportingReadFailure(const QString& path, Read&& read)
+{
+    try {
+        return read();
+    } catch (...) {
+        if (onReadFailure_)
+            onReadFailure_(path, HandlerTrap::describeCurrentFailure());
+        throw;
+    }
+}
+
+bool CountRunHandlers::startRun(HandlerTrap& step, const NoFilesLabels& labels)
+{
+    if (step(106, [&] { return window_.countRunFlag(); }).value_or(false))
+        return false;
+    step(108, [&] { window_.setCountRunFlag(true); });
+    if (step(110, [&] { return window_.fileList().itemCount() == 0; }).value_or(false)) {
+        step(labels.message, [&] { tell(services_.messages, window_.applicationTitle(), u"No files added."_s); });
+        step(labels.clearFlag, [&] { window_.setCountRunFlag(false); });
+        return false;
+    }
+    return true;
+}
+
+void CountRunHandlers::tallyTextFile(const QString& path, CharacterTally& fileTally, PacedYield& pacedYield)
+{
+    fileTally.reset();
+    const AnsiCodePage codePage = configuredCodePage(services_.settings);
+    ReadTextFileChunks(services_.fileSystem, codePage, path, [&](const TextChunk& chunk) {
+        chunk.addTo(fileTally);
+        fileTally.addRun(ChunkJointSpace, 1);
+        pacedYield();
+    });
+}
+
+QString CountRunHandlers::readTextEntry(HandlerTrap& step, int number, const TextEntryLabels& labels,
+                                        CharacterTally& fileTally, PacedYield& pacedYield)
+{
+    ProgressDisplay& progress = window_.progressBar();
+    step(labels.yield, [&] { services_.eventLoop.yield(); });
+    const QString path = step(labels.path, [&] { return window_.fileList().itemText(number); }).value_or(QString());
+    step(labels.caption, [&] { progress.setCaption(u"Processing: "_s + fileNameOfPath(path)); });
+    step(labels.secondYield, [&] { services_.eventLoop.yield(); });
+    step(labels.hourglass, [&] { window_.setMousePointer(pointers::Hourglass); });
+    const bool read = step(labels.read, [&] {
+        reportingReadFailure(path, [&] { tallyTextFile(path, fileTally, pacedYield); });
+    });
+    if (!read) {
+        // A file that cannot be read counts as an empty one: one empty chunk and its joint.
+        fileTally.reset();
+        fileTally.addRun(ChunkJointSpace, 1);
+    }
+    return path;
+}
+
+void CountRunHandlers::PushButton4_Click()
+{
+    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton4_Click "_s);
+    ListViewModel& fileList = window_.fileList();
+    ProgressDisplay& progress = window_.progressBar();
+
+    if (!startRun(step, {202, 204}))
+        return;
+
+    // Line breaks are taken out of the counted text, so they never enter a tally.
+    CharacterTally runTally{u'\r', u'\n'};
+    CharacterTally fileTally{u'\r', u'\n'};
+    PacedYield pacedYield(services_.eventLoop);
+
+    if (step(112, [&] { return window_.option2(); }).value_or(false)) {
+        step(114, [&] { runTally.reset(); });
+        step(116, [&] { progress.setProgressMaximum(fileList.itemCount()); });
+        const int fileCount = step(118, [&] { return fileList.itemCount(); }).value_or(0);
+        for (int i = 1; i <= fileCount; ++i) {
+            readTextEntry(step, i, {120, 122, 124, 126, 128, 130}, fileTally, pacedYield);
+            step(136, [&] { runTally.merge(fileTally); });
+            step(140, [&] { progress.setProgressValue(i); });
+        }
+        step(150, [&] { CountCharacterFrequency(runTally, window_.resultsList(), QString(), window_); });
+    } else if (step(152, [&] { return window_.option1(); }).value_or(false)) {
+        // Each file's rows count that file alone.
+        step(156, [&] { progress.setProgressMaximum(fileList.itemCount()); });
+        const int fileCount = step(158, [&] { return fileList.itemCount(); }).value_or(0);
+        for (int i = 1; i <= fileCount; ++i) {
+            const QString path = readTextEntry(step, i, {160, 162, 164, 166, 168, 170}, fileTally, pacedYield);
+            step(180, [&] { progress.setProgressValue(i); });
+            step(188, [&] { CountCharacterFrequency(fileTally, window_.resultsList(), path, window_); });
+        }
+    }
+
+    step(192, [&] { tell(services_.messages, window_.applicationTitle(), u"Done."_s); });
+    step(194, [&] { window_.setMousePointer(pointers::Default); });
+    step(196, [&] { progress.setProgressValue(0); });
+    step(198, [&] { progress.setCaption(u"Progress Bar"_s); });
+    step(200, [&] { window_.enableResultsList(); });
+    step(204, [&] { window_.setCountRunFlag(false); });
+}
+
+CountRunHandlers::WordEntry CountRunHandlers::readWordEntry(HandlerTrap& step, int number,
+                                                           const WordEntryLabels& labels)
+{
+    step(labels.yield, [&] { services_.eventLoop.yield(); });
+    const QString path = step(labels.path, [&] { return window_.fileList().itemText(number); }).value_or(QString());
+    step(labels.hourglass, [&] { window_.setMousePointer(pointers::Hourglass); });
+    // A document that cannot be read counts as an empty text.
+    QString text = step(labels.read, [&] {
+                       return reportingReadFailure(path, [&] { return ReadWordDocument(window_, services_, path); });
+                   }).value_or(QString());
+    return {path, std::move(text)};
+}
+
+void CountRunHandlers::PushButton7_Click()
+{
+    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton7_Click "_s);
+    ListViewModel& fileList = window_.fileList();
+
+    if (!startRun(step, {176, 178}))
+        return;
+
+    // Paragraph and line breaks and the cell-end bell are taken out of the counted text.
+    CharacterTally tally{u'\r', u'\n', u'\a'};
+
+    if (step(112, [&] { return window_.option2(); }).value_or(false)) {
+        step(114, [&] { tally.reset(); });
+        const int fileCount = step(116, [&] { return fileList.itemCount(); }).value_or(0);
+        for (int i = 1; i <= fileCount; ++i) {
+            const WordEntry entry = readWordEntry(step, i, {118, 120, 122, 124});
+            step(126, [&] { tally.add(entry.text); });
+        }
+        step(138, [&] { CountCharacterFrequency(tally, window_.resultsList(), QString(), window_); });
+    } else if (step(140, [&] { return window_.option1(); }).value_or(false)) {
+        // Each file's rows count that file alone.
+        const int fileCount = step(144, [&] { return fileList.itemCount(); }).value_or(0);
+        for (int i = 1; i <= fileCount; ++i) {
+            const WordEntry entry = readWordEntry(step, i, {146, 148, 150, 152});
+            step(154, [&] {
+                tally.reset();
+                tally.add(entry.text);
+            });
+            step(164, [&] { CountCharacterFrequency(tally, window_.resultsList(), entry.path, window_); });
+        }
+    }
+
+    step(170, [&] { window_.setMousePointer(pointers::Default); });
+    step(172, [&] {
+        window_.progressBar().setProgressValue(0);
+        window_.progressBar().setCaption(u"Progress Bar"_s);
+    });
+    step(168, [&] { tell(services_.messages, window_.applicationTitle(), u"Done."_s); });
+    step(174, [&] { window_.enableResultsList(); });
+    step(178, [&] { window_.setCountRunFlag(false); });
+}
 
 } // namespace glyphtally

@@ -1,24 +1,59 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 namespace glyphtally {
 
+class CharacterTally;
 class ErrorReportBox;
+class HandlerTrap;
 class MainWindow;
+class PacedYield;
 struct Services;
+
+// Told of each file a run cannot read, with the failure's description, before the error
+// box reports it; the run then counts the file as empty.
+using ReadFailureListener = std::function<void(const QString& path, const QString& reason)>;
 
 // The two start buttons: a text run and a word-processor run over the file list.
 class CountRunHandlers
 {
 public:
-    CountRunHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox);
+    CountRunHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox,
+                     ReadFailureListener onReadFailure = {});
 
     void PushButton4_Click(); // "Start Counting Character Frequency In Text File(s)"
     void PushButton7_Click(); // "Start Counting Character Frequency In Word Document(s)"
 
 private:
+    struct NoFilesLabels;
+    struct TextEntryLabels;
+    struct WordEntryLabels;
+
+    struct WordEntry
+    {
+        QString path;
+        QString text;
+    };
+
+    // The first steps of both runs: false when the run ends there (already running, or no
+    // files, which it says).
+    bool startRun(HandlerTrap& step, const NoFilesLabels& labels);
+    // Walk steps for entry number: tallies the file, returns its path.
+    QString readTextEntry(HandlerTrap& step, int number, const TextEntryLabels& labels, CharacterTally& fileTally,
+                          PacedYield& pacedYield);
+    WordEntry readWordEntry(HandlerTrap& step, int number, const WordEntryLabels& labels);
+    void tallyTextFile(const QString& path, CharacterTally& fileTally, PacedYield& pacedYield);
+    // Runs read, telling the listener when it fails.
+    template <typename Read>
+    auto reportingReadFailure(const QString& path, Read&& read);
+
     MainWindow& window_;
     Services& services_;
     ErrorReportBox& errorBox_;
+    ReadFailureListener onReadFailure_;
 };
 
 } // namespace glyphtally

@@ -1,0 +1,42 @@
+#include "CharF.h"
+
+#include "Bubble.h"
+#include "CharacterTally.h"
+#include "core/ListViewModel.h"
+#include "core/MainWindow.h"
+
+namespace glyphtally {
+
+void CountCharacterFrequency(const CharacterTally& tally, ListViewModel& resultsList, const QString& fileName,
+                             MainWindow& window)
+{
+    const FrequencyTable table = SortByCount(tally, window.progressBar());
+
+    // The counter does not yield, so the mode cannot change while its rows are made.
+    const std::optional<CountMode> mode = window.countMode();
+    if (!mode)
+        return;
+    std::vector<ListViewModel::Item> rows;
+    rows.reserve(table.counts.size());
+    for (qsizetype i = 0; i < table.keys.size(); ++i) {
+        const QString& key = table.keys[i];
+        if (key == QStringView(SpaceKey))
+            continue;
+        const QString count = QString::number(table.counts[static_cast<std::size_t>(i)]);
+        if (*mode == CountMode::OneCountForAllFiles)
+            rows.push_back({key, {count}, false});
+        else
+            rows.push_back({fileName, {key, count}, false});
+    }
+    resultsList.addItems(std::move(rows));
+}
+
+void CountCharacterFrequency(QStringView text, ListViewModel& resultsList, const QString& fileName,
+                             MainWindow& window)
+{
+    CharacterTally tally;
+    tally.add(text);
+    CountCharacterFrequency(tally, resultsList, fileName, window);
+}
+
+} // namespace glyphtally

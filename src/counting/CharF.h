@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace glyphtally {
+
+class CharacterTally;
+class ListViewModel;
+class MainWindow;
+
+// Appends the ordered table of the counted text to the results list, one row per entry
+// except the space, laid out for the mode the window's option buttons show: (character,
+// count), or (file name, character, count); nothing when neither option is selected.
+// Earlier rows stay. The ordering passes are reported on the window's progress bar.
+// Throws Failure "Overflow" before any row is written.
+void CountCharacterFrequency(const CharacterTally& tally, ListViewModel& resultsList, const QString& fileName,
+                             MainWindow& window);
+void CountCharacterFrequency(QStringView text, ListViewModel& resultsList, const QString& fileName,
+                             MainWindow& window);
+
+} // namespace glyphtally

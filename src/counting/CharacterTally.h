@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace glyphtally {
+
+// Counts the code units of a text fed in pieces, keeping the order in which each first
+// occurs, through a direct index over all 65,536 code units. Units named as removed (the
+// line breaks a count run takes out) take no part: no entry, no count, no position.
+//
+// Counts are kept in 64 bits and checked only when the entries are taken, so the hot
+// loops stay free of tests; the checks there give the same failures a one-by-one tally
+// would: "Overflow" for a count past 2,147,483,647, and for any unit processed while the
+// table already holds 32,767 entries.
+class CharacterTally
+{
+public:
+    static constexpr std::size_t MaxEntries = 32767;
+    using ByteTable = std::array<char16_t, 256>;
+
+    explicit CharacterTally(std::initializer_list<char16_t> removedUnits = {});
+
+    void add(QStringView text);
+    // Bytes of a single-byte code page, each standing for the unit the table gives it.
+    void addBytes(QByteArrayView bytes, const ByteTable& table);
+    // times occurrences of one unit in a row.
+    void addRun(char16_t unit, std::int64_t times);
+    // Everything other was fed, as if fed here after what this tally holds already.
+    void merge(const CharacterTally& other);
+    void reset();
+
+    // True when no unit that takes part was fed.
+    bool isEmpty() const { return order_.empty(); }
+
+    struct Entry
+    {
+        char16_t unit;
+        std::int32_t count;
+    };
+    // The entries in order of first occurrence; throws Failure "Overflow" as described above.
+    std::vector<Entry> entries() const;
+
+private:
+    bool isRemoved(char16_t unit) const { return unit < 32 && ((removedMask_ >> unit) & 1U) != 0; }
+    void noteFirstOccurrence(char16_t unit, std::int64_t position);
+    void noteLastCounted(std::int64_t start, std::int64_t length, auto unitAt);
+
+    std::uint32_t removedMask_ = 0;
+    std::vector<std::int64_t> counts_;       // by code unit
+    std::vector<char16_t> order_;            // units that take part, by first occurrence
+    std::vector<std::int64_t> firstAt_;      // position of each entry's first occurrence
+    std::int64_t length_ = 0;                // units fed so far, removed ones included
+    std::int64_t lastCounted_ = -1;          // position of the last unit that takes part
+};
+
+} // namespace glyphtally

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/ListViewModel.h"
+#include "core/MainWindow.h"
+
+namespace glyphtally {
+
+// The main window's state without any widget: both lists, the option buttons, the pointer,
+// the count-run flag and the progress bar's values. Lets a count run work where no window
+// is shown, as the command-line counter does.
+class HeadlessWindow final : public MainWindow, private ProgressDisplay
+{
+public:
+    explicit HeadlessWindow(CountMode mode, QString title = {});
+
+    QString applicationTitle() const override { return title_; }
+    ListViewModel& fileList() override { return fileList_; }
+    ListViewModel& resultsList() override { return resultsList_; }
+    int mousePointer() const override { return mousePointer_; }
+    void setMousePointer(int value) override { mousePointer_ = value; }
+    bool countRunFlag() const override { return countRunFlag_; }
+    void setCountRunFlag(bool running) override { countRunFlag_ = running; }
+    bool option1() const override { return option1_; }
+    bool option2() const override { return option2_; }
+    ProgressDisplay& progressBar() override { return *this; }
+    void enableResultsList() override {}
+    std::optional<int> selectedFileEntry() const override { return std::nullopt; }
+    void selectFileEntry(int) override {}
+    std::optional<int> selectedResultRow() const override { return std::nullopt; }
+
+    // Selects the option of a mode, or none.
+    void selectOptions(bool option1, bool option2);
+
+private:
+    void setProgressMaximum(int maximum) override { progressMaximum_ = maximum; }
+    void setProgressValue(int value) override { progressValue_ = value; }
+    void setCaption(const QString& text) override { caption_ = text; }
+    int progressMaximum() const override { return progressMaximum_; }
+    int progressValue() const override { return progressValue_; }
+    QString caption() const override { return caption_; }
+
+    QString title_;
+    ListViewModel fileList_{false};
+    ListViewModel resultsList_{true};
+    int mousePointer_ = pointers::Default;
+    bool countRunFlag_ = false;
+    bool option1_ = false;
+    bool option2_ = false;
+    int progressMaximum_ = 100;
+    int progressValue_ = 0;
+    QString caption_;
+};
+
+} // namespace glyphtally
