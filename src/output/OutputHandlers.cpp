@@ -1,18 +1,66 @@
 #include "OutputHandlers.h"
 
+#include "IgnoringFailures.h"
+#include "ResultsToText.h"
+#include "core/HandlerTrap.h"
+#include "core/ListViewModel.h"
+#include "core/MainWindow.h"
+#include "core/Messages.h"
+#include "core/Services.h"
+
+using namespace Qt::StringLiterals;
+
 namespace glyphtally {
+
+namespace {
+
+constexpr int DeleteKey = 46;
+
+// Nothing moves while the hourglass shows, or when no entry is selected.
+void removeSelectedEntry(const MainWindow& window, ListViewModel& list, const std::optional<int>& selected)
+{
+    ignoringFailures([&] {
+        if (!window.isBusy() && list.itemCount() > 0 && selected)
+            list.removeItem(*selected);
+    });
+}
+
+} // namespace
 
 OutputHandlers::OutputHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox)
     : window_(window), services_(services), errorBox_(errorBox)
 {
 }
 
-void OutputHandlers::PushButton2_Click() {}
-void OutputHandlers::PushButton6_Click() {}
-void OutputHandlers::PushButton3_Click() {}
-bool OutputHandlers::SaveResultsAsExcelFileIsExcelInstalled() { return false; }
-void OutputHandlers::PushButton9_Click() {}
-void OutputHandlers::ListView2_DblClick() {}
-void OutputHandlers::ListView2_KeyDown(int, int) {}
+void OutputHandlers::PushButton2_Click()
+{
+    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton2_Click "_s);
+    step(106, [&] { ResultsToText(window_.resultsList(), services_.eventLoop, services_.clipboard); });
+    // Shown whatever the copy did, so the user always learns how to paste.
+    step(108, [&] {
+        tell(services_.messages, window_.applicationTitle(),
+             u"Results have been copied to the clipboard.\r\rClick a text area where you normally type and press "
+             u"Ctrl+V to paste the clipboard."_s);
+    });
+}
+
+void OutputHandlers::PushButton9_Click()
+{
+    // No busy test: the results can be cleared in the middle of a count or an export.
+    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton9_Click "_s);
+    step(100, [&] { window_.resultsList().removeAllItems(); });
+}
+
+void OutputHandlers::ListView2_DblClick()
+{
+    removeSelectedEntry(window_, window_.resultsList(), window_.selectedResultRow());
+}
+
+// Delete in the results list takes the selected entry out of the file list, not a result.
+void OutputHandlers::ListView2_KeyDown(int keyCode, int /*shift*/)
+{
+    if (keyCode == DeleteKey)
+        removeSelectedEntry(window_, window_.fileList(), window_.selectedFileEntry());
+}
 
 } // namespace glyphtally

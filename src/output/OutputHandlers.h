@@ -3,7 +3,9 @@
 namespace glyphtally {
 
 class ErrorReportBox;
+class HandlerTrap;
 class MainWindow;
+class SpreadsheetExport;
 struct Services;
 
 // The handlers that put the results out or take rows out of them.
@@ -21,6 +23,9 @@ public:
     void ListView2_KeyDown(int keyCode, int shift);
 
 private:
+    void writeExcelTitleRow(HandlerTrap& step, SpreadsheetExport& excel);
+    void writeExcelDataRow(HandlerTrap& step, SpreadsheetExport& excel, int row, int sheetRow);
+
     MainWindow& window_;
     Services& services_;
     ErrorReportBox& errorBox_;

@@ -1,0 +1,68 @@
+#include "OutputHandlers.h"
+
+#include "ResultsFileLine.h"
+#include "ResultsTextFile.h"
+#include "core/HandlerTrap.h"
+#include "core/ListViewModel.h"
+#include "core/MainModule.h"
+#include "core/MainWindow.h"
+#include "core/Messages.h"
+#include "core/Services.h"
+#include "platform/seams/Desktop.h"
+#include "platform/seams/FileDialogs.h"
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+namespace {
+
+// OFN_READONLY + OFN_ALLOWMULTISELECT + OFN_EXPLORER + OFN_LONGNAMES: no overwrite prompt of
+// the dialog's own, the handler asks itself.
+constexpr int SaveDialogFlags = 2621953;
+
+} // namespace
+
+void OutputHandlers::PushButton6_Click()
+{
+    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton6_Click "_s);
+
+    FileDialogRequest dialog;
+    step(106, [&] { dialog.fileName.clear(); });
+    step(108, [&] { dialog.flags = SaveDialogFlags; });
+    step(110, [&] { dialog.title = u"Save List"_s; });
+    step(112, [&] { dialog.filter = u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s; });
+    step(114, [&] { dialog.fileName = services_.fileDialogs.showSave(dialog); });
+    // The name is used exactly as chosen: no extension is added.
+    const QString name = step(116, [&] { return dialog.fileName; }).value_or(QString());
+    if (name.isEmpty()) // [118] cancelled
+        return;
+
+    bool replace = true; // [124]
+    if (step(120, [&] { return FileExists(services_.fileSystem, name); }).value_or(false)) {
+        replace = step(122, [&] {
+                      return askYesNo(services_.messages, window_.applicationTitle(),
+                                      u"Are you sure you wish to overwrite "_s + name + u" ?"_s);
+                  }).value_or(false);
+    }
+    if (!replace) // [126]
+        return;
+
+    step(128, [&] { window_.setMousePointer(pointers::Hourglass); });
+    ResultsTextFile file;
+    step(130, [&] { file.open(services_.fileSystem, configuredCodePage(services_.settings), name); });
+    ListViewModel& results = window_.resultsList();
+    const int rows = step(132, [&] { return results.itemCount(); }).value_or(0);
+    for (int r = 1; r <= rows; ++r) {
+        step(134, [&] { services_.eventLoop.yield(); });
+        // [136, 140] The mode is read for every row, as it may change while we yield.
+        if (window_.option1())
+            step(138, [&] { file.writeLine(ResultsFileLine(results.item(r), CountMode::SeparateCountsPerFile)); });
+        else if (window_.option2())
+            step(142, [&] { file.writeLine(ResultsFileLine(results.item(r), CountMode::OneCountForAllFiles)); });
+    }
+    step(146, [&] { file.close(); });
+    step(148, [&] { window_.setMousePointer(pointers::Default); });
+}
+
+} // namespace glyphtally

@@ -1,0 +1,89 @@
+#include "Worksheet.h"
+
+#include "platform/Failure.h"
+#include "platform/spreadsheet/XlsxWorkbookWriter.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+namespace {
+
+// What the spreadsheet says when a cell assignment is refused.
+Failure refusedByTheSpreadsheet()
+{
+    return Failure(1004, u"Application-defined or object-defined error"_s);
+}
+
+// Longer runs of digits would not survive a double exactly, so they stay text.
+constexpr qsizetype MaxExactDigits = 15;
+// The spreadsheet's widest column, in characters.
+constexpr double MaxColumnWidth = 255;
+
+bool isWholeNumber(QStringView text)
+{
+    if (text.startsWith(u'-'))
+        text = text.sliced(1);
+    return !text.isEmpty() && text.size() <= MaxExactDigits &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+WorksheetValue WorksheetValue::fromListText(const QString& text)
+{
+    if (!isWholeNumber(text))
+        return fromText(text);
+    return {text, static_cast<double>(text.toLongLong())};
+}
+
+void Worksheet::setCell(int row, int column, WorksheetValue value)
+{
+    if (row < 1 || row > MaxRows || column < 1 || column > MaxColumns || value.text.size() > MaxTextLength)
+        throw refusedByTheSpreadsheet();
+    if (rows_.size() < static_cast<std::size_t>(row))
+        rows_.resize(static_cast<std::size_t>(row));
+    Row& cells = rows_[static_cast<std::size_t>(row - 1)];
+    const auto place = std::lower_bound(cells.begin(), cells.end(), column,
+                                        [](const Cell& cell, int wanted) { return cell.column < wanted; });
+    if (place != cells.end() && place->column == column)
+        place->value = std::move(value);
+    else
+        cells.insert(place, Cell{column, std::move(value)});
+}
+
+void Worksheet::autofitColumns()
+{
+    widths_.clear();
+    for (const Row& cells : rows_) {
+        for (const Cell& cell : cells) {
+            if (widths_.size() < static_cast<std::size_t>(cell.column))
+                widths_.resize(static_cast<std::size_t>(cell.column));
+            std::optional<double>& width = widths_[static_cast<std::size_t>(cell.column - 1)];
+            // One character more than the text, for the margins on either side.
+            const double fitted = std::min(MaxColumnWidth, static_cast<double>(cell.value.text.size()) + 1);
+            width = std::max(width.value_or(0), fitted);
+        }
+    }
+}
+
+void Worksheet::writeTo(XlsxWorkbookWriter& writer) const
+{
+    for (std::size_t c = 0; c < widths_.size(); ++c) {
+        if (widths_[c])
+            writer.setColumnWidth(static_cast<int>(c) + 1, *widths_[c]);
+    }
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        for (const Cell& cell : rows_[r]) {
+            const int row = static_cast<int>(r) + 1;
+            if (cell.value.number)
+                writer.writeNumber(row, cell.column, *cell.value.number);
+            else
+                writer.writeText(row, cell.column, cell.value.text);
+        }
+    }
+}
+
+} // namespace glyphtally
