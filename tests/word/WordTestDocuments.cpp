@@ -132,7 +132,7 @@ QByteArray compoundFile(const QList<NamedBytes>& streams)
     return contentsOf(GSF_OUTPUT_MEMORY(memory.get()));
 }
 
-QByteArray docx(const QString& bodyXml)
+QByteArray documentXml(const QString& bodyXml)
 {
     const QString document =
         uR"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
@@ -145,6 +145,11 @@ QByteArray docx(const QString& bodyXml)
         uR"( xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
         uR"(<w:body>)"_s
         + bodyXml + u"<w:sectPr/></w:body></w:document>"_s;
+    return document.toUtf8();
+}
+
+QByteArray docx(const QString& bodyXml)
+{
     return zipArchive({
         {u"[Content_Types].xml"_s,
          R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
@@ -153,11 +158,11 @@ QByteArray docx(const QString& bodyXml)
         {u"_rels/.rels"_s,
          R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
          R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)"},
-        {u"word/document.xml"_s, document.toUtf8()},
+        {u"word/document.xml"_s, documentXml(bodyXml)},
     });
 }
 
-QByteArray odt(const QString& textXml)
+QByteArray contentXml(const QString& textXml)
 {
     const QString content =
         uR"(<?xml version="1.0" encoding="UTF-8"?>)"
@@ -167,8 +172,13 @@ QByteArray odt(const QString& textXml)
         uR"( xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" office:version="1.2">)"
         uR"(<office:automatic-styles/><office:body><office:text>)"_s
         + textXml + u"</office:text></office:body></office:document-content>"_s;
+    return content.toUtf8();
+}
+
+QByteArray odt(const QString& textXml)
+{
     return zipArchive({{u"mimetype"_s, "application/vnd.oasis.opendocument.text"},
-                       {u"content.xml"_s, content.toUtf8()}});
+                       {u"content.xml"_s, contentXml(textXml)}});
 }
 
 WordDocumentParts wordDocumentParts(const QList<WordPiece>& pieces, const QList<WordFormatting>& formatting,

@@ -17,6 +17,11 @@ QByteArray zipArchive(const QList<NamedBytes>& entries, bool deflate = true);
 // A compound file with these streams at its root.
 QByteArray compoundFile(const QList<NamedBytes>& streams);
 
+// The main document part whose w:body holds bodyXml, and the content.xml whose
+// office:text holds textXml, as docx() and odt() package them.
+QByteArray documentXml(const QString& bodyXml);
+QByteArray contentXml(const QString& textXml);
+
 // An Office Open XML document whose w:body holds bodyXml (prefixes w, m, mc, wp, a, v
 // and r are declared).
 QByteArray docx(const QString& bodyXml);

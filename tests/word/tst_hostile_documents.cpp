@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
 using namespace glyphtally::test;
@@ -25,6 +27,19 @@ const QByteArray WordNamespace = R"(xmlns:w="http://schemas.openxmlformats.org/w
 
 constexpr int SectorSize = 512;
 
+quint32 u32At(const QByteArray& bytes, qsizetype offset)
+{
+    quint32 value = 0;
+    std::memcpy(&value, bytes.constData() + offset, sizeof value);
+    return qFromLittleEndian(value);
+}
+
+void setU32(QByteArray& bytes, qsizetype offset, quint32 value)
+{
+    value = qToLittleEndian(value);
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
 // A binary Word document whose WordDocument stream is large enough to live in
 // regular sectors, with the FAT entry of its first sector changed to next.
 QByteArray wordDocumentWithNextSector(quint32 next)
@@ -35,9 +50,9 @@ QByteArray wordDocumentWithNextSector(quint32 next)
     const QByteArray name = QByteArray("W\0o\0r\0d\0D\0o\0c\0u\0m\0e\0n\0t\0", 24);
     const qsizetype entry = file.indexOf(name);
     Q_ASSERT(entry > 0);
-    const quint32 start = qFromLittleEndian<quint32>(file.constData() + entry + 0x74);
-    const quint32 fatSector = qFromLittleEndian<quint32>(file.constData() + 0x4C);
-    qToLittleEndian<quint32>(next == 0 ? start : next, file.data() + (fatSector + 1) * SectorSize + start * 4);
+    const quint32 start = u32At(file, entry + 0x74);
+    const quint32 fatSector = u32At(file, 0x4C);
+    setU32(file, (fatSector + 1) * SectorSize + start * 4, next == 0 ? start : next);
     return file;
 }
 
