@@ -6,9 +6,6 @@
 
 #include <QRandomGenerator>
 #include <QTest>
-#include <QtEndian>
-
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
@@ -27,17 +24,20 @@ const QByteArray WordNamespace = R"(xmlns:w="http://schemas.openxmlformats.org/w
 
 constexpr int SectorSize = 512;
 
+// Byte by byte: GCC's bounds analysis takes a raw pointer into a QByteArray for its
+// one-byte empty buffer.
 quint32 u32At(const QByteArray& bytes, qsizetype offset)
 {
     quint32 value = 0;
-    std::memcpy(&value, bytes.constData() + offset, sizeof value);
-    return qFromLittleEndian(value);
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<quint8>(bytes[offset + i]);
+    return value;
 }
 
 void setU32(QByteArray& bytes, qsizetype offset, quint32 value)
 {
-    value = qToLittleEndian(value);
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<char>(value >> (8 * i));
 }
 
 // A binary Word document whose WordDocument stream is large enough to live in

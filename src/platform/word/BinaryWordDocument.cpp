@@ -26,7 +26,8 @@ const std::array<char16_t, 256>& compressedTextTable()
 {
     static const std::array<char16_t, 256> table = [] {
         std::array<char16_t, 256> result{};
-        const auto& windows1252 = AnsiCodePage(u"windows-1252"_s).byteTable();
+        const AnsiCodePage page(u"windows-1252"_s);
+        const auto& windows1252 = page.byteTable();
         for (std::size_t byte = 0; byte < result.size(); ++byte)
             result[byte] = byte >= 0x82 && byte <= 0x9F ? windows1252[byte] : static_cast<char16_t>(byte);
         return result;
