@@ -1,0 +1,376 @@
+#include "app/Form1.h"
+#include "core/ErrorReportBox.h"
+#include "fakes/TestServices.h"
+#include "platform/Failure.h"
+#include "platform/word/DocumentReader.h"
+
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace glyphtally;
+
+namespace {
+
+const QString TextRunLocation = u"in Ostrevan2021/08/31.Form1.PushButton4_Click "_s;
+const QString WordRunLocation = u"in Ostrevan2021/08/31.Form1.PushButton7_Click "_s;
+
+enum class RunKind { Text, Word };
+
+// Gives the scripted text of each known document; any other path fails as the word
+// processor would for a file it cannot open.
+class ScriptedDocumentReader final : public DocumentReader
+{
+public:
+    explicit ScriptedDocumentReader(const QHash<QString, QString>& texts) : texts_(texts) {}
+    QString readDocument(const QString& path) override
+    {
+        const auto found = texts_.constFind(path);
+        if (found == texts_.constEnd())
+            throw Failure(5174, u"This file could not be found."_s);
+        return *found;
+    }
+
+private:
+    const QHash<QString, QString>& texts_;
+};
+
+// The real window over fakes, with files made in a temporary folder.
+struct Bench
+{
+    TestServices ts;
+    QTemporaryDir folder;
+    QHash<QString, QString> documents;
+    Form1 form{ts.services()};
+
+    Bench()
+    {
+        ts.makeDocumentReader = [this] { return std::make_unique<ScriptedDocumentReader>(documents); };
+        form.Form_Load();
+        ts.messages.clear();
+    }
+
+    // A file of the list: a text file with these bytes, and a document with this text.
+    QString addFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the fixture");
+        documents.insert(path, QString::fromLatin1(bytes));
+        form.fileList().addItem(path);
+        return path;
+    }
+
+    QString missingFile()
+    {
+        const QString path = folder.filePath(u"missing.txt"_s);
+        form.fileList().addItem(path);
+        return path;
+    }
+
+    void selectSeparateCounts() { form.Option1->setChecked(true); }
+
+    void start(RunKind kind)
+    {
+        if (kind == RunKind::Text)
+            form.PushButton4_Click();
+        else
+            form.PushButton7_Click();
+    }
+
+    QStringList rows() const
+    {
+        QStringList result;
+        const ListViewModel& list = const_cast<Form1&>(form).resultsList();
+        for (int n = 1; n <= list.itemCount(); ++n)
+            result << (QStringList{list.item(n).text} + list.item(n).subItems).join(u'|');
+        return result;
+    }
+
+    bool isIdle()
+    {
+        return !form.countRunFlag() && form.mousePointer() == pointers::Default &&
+               form.progressBar().progressValue() == 0 && form.progressBar().caption() == u"Progress Bar"_s;
+    }
+};
+
+} // namespace
+
+class CountRunsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void anEmptyListSaysNoFilesAdded_data()
+    {
+        QTest::addColumn<RunKind>("kind");
+        QTest::newRow("text run") << RunKind::Text;
+        QTest::newRow("word run") << RunKind::Word;
+    }
+
+    void anEmptyListSaysNoFilesAdded()
+    {
+        QFETCH(RunKind, kind);
+        Bench bench;
+        bench.start(kind);
+        QCOMPARE(bench.ts.messages.shown(), QStringList{u"No files added."_s});
+        QCOMPARE(bench.ts.messages.requests().front().title, bench.form.applicationTitle());
+        QCOMPARE(bench.rows(), QStringList{});
+        QCOMPARE(bench.ts.eventLoop.yields, 0);
+        QVERIFY(bench.isIdle());
+    }
+
+    void aTextRunCountsAllFilesTogether_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("files");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("one x in each of two files") << QList<QByteArray>{"x", "x"} << QStringList{u"x|2"_s};
+        QTest::newRow("line breaks give no row") << QList<QByteArray>{"ab\r\nb\r\n"} << QStringList{u"b|2"_s, u"a|1"_s};
+        QTest::newRow("an empty file counts its joint space") << QList<QByteArray>{""} << QStringList{};
+        QTest::newRow("tabs and code-page characters")
+            << QList<QByteArray>{"\t\t\x80"} << QStringList{u"\t|2"_s, u"\u20AC|1"_s};
+        QTest::newRow("chunk joints are spaces") << QList<QByteArray>{QByteArray(65537, 'a'), "b"}
+                                                 << QStringList{u"a|65537"_s, u"b|1"_s};
+    }
+
+    void aTextRunCountsAllFilesTogether()
+    {
+        QFETCH(QList<QByteArray>, files);
+        QFETCH(QStringList, rows);
+        Bench bench;
+        for (int k = 0; k < files.size(); ++k)
+            bench.addFile(u"f%1.txt"_s.arg(k), files[k]);
+        bench.start(RunKind::Text);
+        QCOMPARE(bench.rows(), rows);
+        QCOMPARE(bench.ts.messages.shown(), QStringList{u"Done."_s});
+        QVERIFY(bench.isIdle());
+    }
+
+    void separateCountsCountEachFileAlone_data()
+    {
+        QTest::addColumn<RunKind>("kind");
+        QTest::newRow("text run") << RunKind::Text;
+        QTest::newRow("word run") << RunKind::Word;
+    }
+
+    void separateCountsCountEachFileAlone()
+    {
+        QFETCH(RunKind, kind);
+        Bench bench;
+        bench.selectSeparateCounts();
+        const QString one = bench.addFile(u"one.txt"_s, "aab");
+        const QString two = bench.addFile(u"two.txt"_s, "b");
+        bench.start(kind);
+        QCOMPARE(bench.rows(), (QStringList{one + u"|a|2"_s, one + u"|b|1"_s, two + u"|b|1"_s}));
+    }
+
+    void startingAgainAppendsBelow()
+    {
+        Bench bench;
+        bench.addFile(u"f.txt"_s, "ab");
+        bench.start(RunKind::Text);
+        bench.start(RunKind::Text);
+        QCOMPARE(bench.rows(), (QStringList{u"a|1"_s, u"b|1"_s, u"a|1"_s, u"b|1"_s}));
+    }
+
+    void anUnreadableFileIsReportedAndCountedAsEmpty_data()
+    {
+        QTest::addColumn<RunKind>("kind");
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("label");
+        QTest::addColumn<QStringList>("rowsOfTheMissingFile");
+        const QString wordFailure = u"This file could not be found."_s;
+        QTest::newRow("text, one count") << RunKind::Text << false << TextRunLocation << u"File not found"_s << 130
+                                         << QStringList{};
+        QTest::newRow("text, separate") << RunKind::Text << true << TextRunLocation << u"File not found"_s << 170
+                                        << QStringList{};
+        QTest::newRow("word, one count") << RunKind::Word << false << WordRunLocation << wordFailure << 124
+                                         << QStringList{};
+        QTest::newRow("word, separate") << RunKind::Word << true << WordRunLocation << wordFailure << 152
+                                        << QStringList{u"|-1|-1"_s};
+    }
+
+    void anUnreadableFileIsReportedAndCountedAsEmpty()
+    {
+        QFETCH(RunKind, kind);
+        QFETCH(bool, separate);
+        QFETCH(QString, location);
+        QFETCH(QString, description);
+        QFETCH(int, label);
+        QFETCH(QStringList, rowsOfTheMissingFile);
+        Bench bench;
+        if (separate)
+            bench.selectSeparateCounts();
+        const QString missing = bench.missingFile();
+        const QString good = bench.addFile(u"good.txt"_s, "yy");
+        bench.start(kind);
+
+        QCOMPARE(bench.ts.messages.shown(),
+                 (QStringList{ErrorReportBox::compose(description, location, label), u"Done."_s}));
+        QStringList rows;
+        for (const QString& row : rowsOfTheMissingFile)
+            rows << missing + row;
+        rows << (separate ? good + u"|y|2"_s : u"y|2"_s);
+        QCOMPARE(bench.rows(), rows);
+        QVERIFY(bench.isIdle());
+    }
+
+    void theCaptionNamesTheFileBeingRead()
+    {
+        Bench bench;
+        bench.addFile(u"one.txt"_s, "a");
+        bench.addFile(u"two.txt"_s, "b");
+        QStringList seen;
+        bench.ts.eventLoop.onYield = [&](int) {
+            seen << u"%1 %2"_s.arg(bench.form.progressBar().caption()).arg(bench.form.mousePointer());
+        };
+        bench.start(RunKind::Text);
+        QCOMPARE(seen, (QStringList{u"Progress Bar 0"_s, u"Processing: one.txt 0"_s, u"Processing: one.txt 11"_s,
+                                    u"Processing: two.txt 11"_s}));
+        QCOMPARE(bench.form.progressBar().progressMaximum(), 3); // the counter's entries: a, SPC, b
+    }
+
+    void theEndingStepsRunInTheirOrder_data()
+    {
+        QTest::addColumn<RunKind>("kind");
+        QTest::addColumn<QString>("atDone");
+        QTest::newRow("text run: Done. first") << RunKind::Text << u"11 Processing: f.txt"_s;
+        QTest::newRow("word run: pointer and bar first") << RunKind::Word << u"0 Progress Bar"_s;
+    }
+
+    void theEndingStepsRunInTheirOrder()
+    {
+        QFETCH(RunKind, kind);
+        QFETCH(QString, atDone);
+        Bench bench;
+        bench.addFile(u"f.txt"_s, "a");
+        QString seen;
+        bench.ts.messages.onNextShow([&] {
+            seen = u"%1 %2"_s.arg(bench.form.mousePointer()).arg(bench.form.progressBar().caption());
+        });
+        bench.start(kind);
+        QCOMPARE(seen, atDone);
+        QVERIFY(bench.isIdle());
+    }
+
+    void aSecondStartWhileRunningDoesNothing_data()
+    {
+        QTest::addColumn<RunKind>("kind");
+        QTest::newRow("text run") << RunKind::Text;
+        QTest::newRow("word run") << RunKind::Word;
+    }
+
+    void aSecondStartWhileRunningDoesNothing()
+    {
+        QFETCH(RunKind, kind);
+        Bench bench;
+        bench.addFile(u"f.txt"_s, "ab");
+        bench.ts.eventLoop.onYield = [&](int) {
+            bench.form.PushButton4_Click();
+            bench.form.PushButton7_Click();
+        };
+        bench.start(kind);
+        QCOMPARE(bench.ts.messages.shown(), QStringList{u"Done."_s});
+        QCOMPARE(bench.rows(), (QStringList{u"a|1"_s, u"b|1"_s}));
+        QVERIFY(bench.isIdle());
+    }
+
+    void entriesAreReadWhereTheyStandNow()
+    {
+        Bench bench;
+        bench.selectSeparateCounts();
+        const QString first = bench.addFile(u"first.txt"_s, "a");
+        const QString second = bench.addFile(u"second.txt"_s, "b");
+        bench.ts.eventLoop.onYield = [&](int yields) {
+            if (yields != 1)
+                return;
+            // Dragged to the end, and one more file added: the run counts two files.
+            bench.form.fileList().removeItem(1);
+            bench.form.fileList().addItem(first);
+            bench.form.fileList().addItem(second);
+        };
+        bench.start(RunKind::Text);
+        QCOMPARE(bench.rows(), (QStringList{second + u"|b|1"_s, first + u"|a|1"_s}));
+    }
+
+    void rowsFollowTheModeSelectedDuringTheRun()
+    {
+        Bench bench;
+        bench.addFile(u"f.txt"_s, "x");
+        bench.ts.eventLoop.onYield = [&](int) { bench.form.Option1->setChecked(true); };
+        bench.start(RunKind::Text);
+        QCOMPARE(bench.rows(), QStringList{u"|x|1"_s});
+    }
+
+    void aWordRunTakesOutBreaksAndBells_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("paragraph ends only") << QByteArray("\r\r\r") << QStringList{u"-1|-1"_s};
+        QTest::newRow("cell ends") << QByteArray("a\r\x07" "b\r\x07\r") << QStringList{u"a|1"_s, u"b|1"_s};
+        QTest::newRow("line feeds") << QByteArray("x\ny\n") << QStringList{u"x|1"_s, u"y|1"_s};
+        QTest::newRow("other marks stay") << QByteArray("\x0b\x0c") << QStringList{u"\x0b|1"_s, u"\x0c|1"_s};
+    }
+
+    void aWordRunTakesOutBreaksAndBells()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QStringList, rows);
+        Bench bench;
+        bench.addFile(u"f.doc"_s, document);
+        bench.start(RunKind::Word);
+        QCOMPARE(bench.rows(), rows);
+        QCOMPARE(bench.ts.messages.shown(), QStringList{u"Done."_s});
+    }
+
+    void aWordRunWithoutAWordProcessorReportsEachFile()
+    {
+        Bench bench;
+        bench.ts.makeDocumentReader = [] { return std::unique_ptr<DocumentReader>(); };
+        bench.addFile(u"one.doc"_s, "a");
+        bench.addFile(u"two.doc"_s, "b");
+        bench.start(RunKind::Word);
+        const QString box =
+            ErrorReportBox::compose(u"ActiveX component can't create object"_s, WordRunLocation, 124);
+        QCOMPARE(bench.ts.messages.shown(), (QStringList{box, box, u"Done."_s}));
+        QCOMPARE(bench.rows(), QStringList{u"-1|-1"_s});
+        QVERIFY(bench.isIdle());
+    }
+
+    void anOverflowIsReportedAtTheCountingStep_data()
+    {
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<int>("label");
+        QTest::newRow("one count") << false << 138;
+        QTest::newRow("separate") << true << 164;
+    }
+
+    void anOverflowIsReportedAtTheCountingStep()
+    {
+        QFETCH(bool, separate);
+        QFETCH(int, label);
+        Bench bench;
+        if (separate)
+            bench.selectSeparateCounts();
+        const QString path = bench.addFile(u"big.doc"_s, {});
+        QString text;
+        for (int k = 0; k <= 32767; ++k)
+            text += QChar(char16_t(0x100 + k));
+        bench.documents.insert(path, text);
+        bench.start(RunKind::Word);
+        QCOMPARE(bench.ts.messages.shown(),
+                 (QStringList{ErrorReportBox::compose(u"Overflow"_s, WordRunLocation, label), u"Done."_s}));
+        QCOMPARE(bench.rows(), QStringList{});
+        QVERIFY(bench.isIdle());
+    }
+};
+
+QTEST_MAIN(CountRunsTest)
+#include "tst_countruns.moc"

@@ -1,0 +1,236 @@
+#include "counting/Bubble.h"
+#include "counting/CharF.h"
+#include "counting/CharacterTally.h"
+#include "counting/HeadlessWindow.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/Failure.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+using namespace glyphtally;
+
+namespace {
+
+class RecordingProgress final : public ProgressDisplay
+{
+public:
+    QStringList reports;
+    void setProgressMaximum(int maximum) override { reports << u"max %1"_s.arg(maximum); }
+    void setProgressValue(int value) override { reports << u"value %1"_s.arg(value); }
+    void setCaption(const QString&) override {}
+    int progressMaximum() const override { return 0; }
+    int progressValue() const override { return 0; }
+    QString caption() const override { return {}; }
+};
+
+// The rows of a results list, cells joined by "|".
+QStringList rowsOf(const ListViewModel& list)
+{
+    QStringList rows;
+    for (int n = 1; n <= list.itemCount(); ++n) {
+        const ListViewModel::Item& item = list.item(n);
+        rows << (QStringList{item.text} + item.subItems).join(u'|');
+    }
+    return rows;
+}
+
+// Distinct code units from U+0100 on: no space, no line break.
+QString distinctUnits(int count)
+{
+    QString text;
+    for (int k = 0; k < count; ++k)
+        text += QChar(char16_t(0x100 + k));
+    return text;
+}
+
+int failureNumber(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Failure& failure) {
+        return failure.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+class FrequencyCounterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowsOfOneCount_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("equal counts in the exchange sort's order")
+            << u"abcc"_s << QStringList{u"c|2"_s, u"b|1"_s, u"a|1"_s};
+        QTest::newRow("longer ties") << u"abcdeedd"_s
+                                     << QStringList{u"d|3"_s, u"e|2"_s, u"c|1"_s, u"a|1"_s, u"b|1"_s};
+        QTest::newRow("empty text") << QString() << QStringList{u"-1|-1"_s};
+        QTest::newRow("spaces only") << u"   "_s << QStringList{};
+        QTest::newRow("space counted, never listed") << u"x y  y"_s << QStringList{u"y|2"_s, u"x|1"_s};
+        QTest::newRow("case") << u"aA"_s << QStringList{u"a|1"_s, u"A|1"_s};
+        QTest::newRow("tab") << u"\t"_s << QStringList{u"\t|1"_s};
+        QTest::newRow("non-breaking space") << u"\u00A0"_s << QStringList{u"\u00A0|1"_s};
+        QTest::newRow("surrogates are two keys")
+            << u"\U0001F600\U0001F600a"_s << QStringList{u"\xD83D|2"_s, u"\xDE00|2"_s, u"a|1"_s};
+    }
+
+    void rowsOfOneCount()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, rows);
+        HeadlessWindow window(CountMode::OneCountForAllFiles);
+        CountCharacterFrequency(text, window.resultsList(), QString(), window);
+        QCOMPARE(rowsOf(window.resultsList()), rows);
+    }
+
+    void separateCountsStartWithTheFileName()
+    {
+        HeadlessWindow window(CountMode::SeparateCountsPerFile);
+        CountCharacterFrequency(u"abb"_s, window.resultsList(), u"/docs/one.txt"_s, window);
+        CountCharacterFrequency(QString(), window.resultsList(), u"/docs/empty.txt"_s, window);
+        QCOMPARE(rowsOf(window.resultsList()),
+                 (QStringList{u"/docs/one.txt|b|2"_s, u"/docs/one.txt|a|1"_s, u"/docs/empty.txt|-1|-1"_s}));
+    }
+
+    void aSecondCallAppendsBelowTheFirst()
+    {
+        HeadlessWindow window(CountMode::OneCountForAllFiles);
+        CountCharacterFrequency(u"ab"_s, window.resultsList(), QString(), window);
+        CountCharacterFrequency(u"b"_s, window.resultsList(), QString(), window);
+        QCOMPARE(rowsOf(window.resultsList()), (QStringList{u"a|1"_s, u"b|1"_s, u"b|1"_s}));
+    }
+
+    void neitherOptionAppendsNothing()
+    {
+        HeadlessWindow window(CountMode::OneCountForAllFiles);
+        window.selectOptions(false, false);
+        CountCharacterFrequency(u"abc"_s, window.resultsList(), QString(), window);
+        QCOMPARE(window.resultsList().itemCount(), 0);
+    }
+
+    void progressReportsTheEntriesThenEachPass_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("reports");
+        QTest::newRow("three entries") << u"abcc"_s
+                                       << QStringList{u"max 3"_s, u"value 0"_s, u"value 1"_s, u"value 2"_s};
+        QTest::newRow("the space is an entry") << u"  "_s << QStringList{u"max 1"_s, u"value 0"_s};
+        QTest::newRow("empty text reports nothing") << QString() << QStringList{};
+    }
+
+    void progressReportsTheEntriesThenEachPass()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, reports);
+        RecordingProgress progress;
+        SortByCount(text, progress);
+        QCOMPARE(progress.reports, reports);
+    }
+
+    // The table holds at most 32,767 entries: any unit processed once it is full fails.
+    void aFullTableFailsOnTheNextUnit_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("nothing after") << QString() << false;
+        QTest::newRow("a repeated unit") << u"\u0100"_s << true;
+        QTest::newRow("a new unit") << u"z"_s << true;
+        QTest::newRow("a space") << u" "_s << true;
+    }
+
+    void aFullTableFailsOnTheNextUnit()
+    {
+        QFETCH(QString, after);
+        QFETCH(bool, fails);
+        HeadlessWindow window(CountMode::OneCountForAllFiles);
+        const QString text = distinctUnits(32767) + after;
+        const int number = failureNumber([&] { CountCharacterFrequency(text, window.resultsList(), {}, window); });
+        QCOMPARE(number, fails ? errors::Overflow : 0);
+        QCOMPARE(window.resultsList().itemCount(), fails ? 0 : 32767);
+    }
+
+    void removedLineBreaksDoNotFillTheTable()
+    {
+        CharacterTally tally{u'\r', u'\n'};
+        tally.add(distinctUnits(32767) + u"\r\n"_s);
+        QCOMPARE(tally.entries().size(), std::size_t(32767));
+        tally.add(u"\r"_s);
+        QCOMPARE(tally.entries().size(), std::size_t(32767));
+        tally.add(u"\u0100"_s);
+        QCOMPARE(failureNumber([&] { tally.entries(); }), errors::Overflow);
+    }
+
+    void aCountPastTheLargest32BitNumberFails()
+    {
+        CharacterTally tally;
+        tally.addRun(u'x', std::numeric_limits<std::int32_t>::max());
+        QCOMPARE(tally.entries().front().count, std::numeric_limits<std::int32_t>::max());
+
+        tally.addRun(u'x', 1);
+        HeadlessWindow window(CountMode::OneCountForAllFiles);
+        window.resultsList().addItem(u"earlier"_s);
+        QCOMPARE(failureNumber([&] { CountCharacterFrequency(tally, window.resultsList(), {}, window); }),
+                 errors::Overflow);
+        QCOMPARE(window.resultsList().itemCount(), 1);
+    }
+
+    // However a text is fed (whole, in pieces, as code-page bytes, or in tallies merged
+    // one after another), the entries and the overflow come out the same.
+    void feedingInPiecesChangesNothing_data()
+    {
+        QTest::addColumn<int>("distinct");
+        QTest::newRow("few units") << 6;
+        QTest::newRow("table just full") << 32767 - 200;
+    }
+
+    void feedingInPiecesChangesNothing()
+    {
+        QFETCH(int, distinct);
+        const AnsiCodePage codePage(u"windows-1252"_s);
+        QRandomGenerator random(distinct);
+        for (int round = 0; round < 40; ++round) {
+            // A prefix of other units, then code-page bytes weighted towards line breaks.
+            const QString prefix = distinctUnits(distinct);
+            QByteArray bytes;
+            const int length = random.bounded(1, 400);
+            for (int k = 0; k < length; ++k) {
+                static const char common[] = "\r\n a\x81\xE9";
+                bytes += random.bounded(3) == 0 ? char(random.bounded(256)) : common[random.bounded(6)];
+            }
+            const QString text = prefix + codePage.decode(bytes);
+
+            CharacterTally whole{u'\r', u'\n'};
+            whole.add(text);
+            CharacterTally pieces{u'\r', u'\n'};
+            pieces.add(prefix);
+            const qsizetype cut = random.bounded(bytes.size() + 1);
+            pieces.addBytes(QByteArrayView(bytes).first(cut), codePage.byteTable());
+            CharacterTally rest{u'\r', u'\n'};
+            rest.addBytes(QByteArrayView(bytes).sliced(cut), codePage.byteTable());
+            pieces.merge(rest);
+
+            const auto entriesOf = [](const CharacterTally& tally) {
+                QStringList entries;
+                try {
+                    for (const auto& entry : tally.entries())
+                        entries << QString(QChar(entry.unit)) + QString::number(entry.count);
+                } catch (const Failure& failure) {
+                    entries << failure.description();
+                }
+                return entries;
+            };
+            QCOMPARE(entriesOf(pieces), entriesOf(whole));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(FrequencyCounterTest)
+#include "tst_frequencycounter.moc"
