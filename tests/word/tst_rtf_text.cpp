@@ -1,6 +1,9 @@
 // The main story of RTF documents.
 #include "WordTestDocuments.h"
 
+#include "platform/word/GsfHandles.h"
+#include "platform/word/RtfText.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +17,7 @@ private slots:
     void bodyText_data();
     void bodyText();
     void unknownCodePageFallsBackToTheReaders();
+    void closingGroupBeforeAnyOpenedEndsTheText();
 };
 
 void RtfTextTest::bodyText_data()
@@ -73,6 +77,17 @@ void RtfTextTest::unknownCodePageFallsBackToTheReaders()
 {
     QCOMPARE(textOf("{\\rtf1\\ansi\\ansicpg99999 \\'e9}"), u"\u00E9\r"_s);
     QCOMPARE(textOf("{\\rtf1\\ansi\\ansicpg1251 \\'e9}"), u"\u0439\r"_s);
+    // An unknown page after a known one keeps the known one.
+    QCOMPARE(textOf("{\\rtf1\\ansicpg1251 \\'e9\\ansicpg4252 \\'e9\\ansicpg1252 \\'e9}"), u"\u0439\u0439\u00E9\r"_s);
+}
+
+void RtfTextTest::closingGroupBeforeAnyOpenedEndsTheText()
+{
+    // The RTF reader itself may be handed text that does not open with a group.
+    glyphtally::ensureGsfInitialised();
+    const QByteArray rtf = "a}{b}";
+    glyphtally::InputHandle input(gsf_input_memory_new(reinterpret_cast<const guint8*>(rtf.constData()), rtf.size(), false));
+    QCOMPARE(glyphtally::rtfDocumentText(input.get(), glyphtally::AnsiCodePage(), {}), u"a\r"_s);
 }
 
 QTEST_GUILESS_MAIN(RtfTextTest)

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
+#include <map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -87,7 +87,7 @@ class RtfReader
 {
 public:
     RtfReader(InputStream& stream, const AnsiCodePage& ansiCodePage, const ReadLimits& limits)
-        : tokenizer_(stream), page_(ansiCodePage), story_(limits.maxTextBytes), maxDepth_(limits.maxXmlDepth)
+        : tokenizer_(stream), documentPage_(&ansiCodePage), story_(limits.maxTextBytes), maxDepth_(limits.maxXmlDepth)
     {
     }
 
@@ -122,8 +122,9 @@ private:
         case RtfToken::Kind::GroupEnd:
             flushBytes();
             pendingSkip_ = 0;
-            groups_.pop_back();
             // Whatever follows the document's own group is not part of it.
+            if (groups_.size() > 1)
+                groups_.pop_back();
             ended_ = groups_.size() == 1;
             atGroupStart_ = false;
             return;
@@ -216,13 +217,21 @@ private:
         }
     }
 
+    // Pages are built once per document and kept, since building one is costly and a
+    // document may switch back and forth.
     void useCodePage(int number)
     {
-        try {
-            documentPage_.emplace(u"windows-"_s + QString::number(number));
+        auto known = pages_.find(number);
+        if (known == pages_.end()) {
+            try {
+                known = pages_.emplace(number, AnsiCodePage(u"windows-"_s + QString::number(number))).first;
+            } catch (const Failure&) {
+                return; // a page ICU does not know: keep reading in the current one
+            }
+        }
+        if (documentPage_ != &known->second) {
             decoder_.reset();
-        } catch (const Failure&) {
-            // A page ICU does not know: keep reading in the reader's page.
+            documentPage_ = &known->second;
         }
     }
 
@@ -243,7 +252,7 @@ private:
     void decodeBytes(bool last)
     {
         if (!decoder_)
-            decoder_ = std::make_unique<AnsiCodePage::StreamDecoder>(documentPage_ ? *documentPage_ : page_);
+            decoder_ = std::make_unique<AnsiCodePage::StreamDecoder>(*documentPage_);
         decoded_.clear();
         decoder_->decode(bytes_, last, decoded_);
         story_.append(decoded_);
@@ -253,8 +262,8 @@ private:
     static constexpr qsizetype MaxPendingBytes = 4096;
 
     RtfTokenizer tokenizer_;
-    const AnsiCodePage& page_;
-    std::optional<AnsiCodePage> documentPage_;
+    std::map<int, AnsiCodePage> pages_; // by \ansicpg number
+    const AnsiCodePage* documentPage_;  // the reader's page until \ansicpg names another
     std::unique_ptr<AnsiCodePage::StreamDecoder> decoder_;
     QString decoded_;
     StoryText story_;
