@@ -1,0 +1,254 @@
+#include "HeadlessCounter.h"
+
+#include "Form1.h"
+#include "core/ErrorReportBox.h"
+#include "core/HandlerTrap.h"
+#include "core/MainModule.h"
+#include "core/Services.h"
+#include "counting/CountRunHandlers.h"
+#include "counting/HeadlessWindow.h"
+#include "filelist/AddFolder.h"
+#include "output/ResultsFileLine.h"
+#include "output/ResultsTextFile.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/Failure.h"
+#include "platform/native/IniSettingsStore.h"
+#include "platform/native/PosixFileSystem.h"
+#include "platform/native/QtDesktop.h"
+#include "platform/seams/FileDialogs.h"
+#include "platform/seams/MessageBoxes.h"
+#include "platform/spreadsheet/SpreadsheetProgram.h"
+#include "platform/word/NativeDocumentReader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+namespace {
+
+constexpr char Usage[] = "usage: glyphtally --count [--separate] [--word] [--codepage NAME] [--output FILE] PATH...\n";
+
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "glyphtally: %s\n", text.toLocal8Bit().constData());
+}
+
+struct CounterOptions
+{
+    bool separate = false;
+    bool word = false;
+    std::optional<QString> codePage;
+    std::optional<QString> output;
+    QStringList paths;
+};
+
+std::optional<CounterOptions> parseOptions(const QStringList& arguments)
+{
+    CounterOptions options;
+    bool optionsEnded = false;
+    for (qsizetype k = 0; k < arguments.size(); ++k) {
+        const QString& argument = arguments[k];
+        const auto value = [&]() -> std::optional<QString> {
+            if (k + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments[++k];
+        };
+        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-"_s)
+            options.paths << argument;
+        else if (argument == u"--"_s)
+            optionsEnded = true;
+        else if (argument == u"--separate"_s)
+            options.separate = true;
+        else if (argument == u"--word"_s)
+            options.word = true;
+        else if (argument == u"--codepage"_s && (options.codePage = value()))
+            continue;
+        else if (argument == u"--output"_s && (options.output = value()))
+            continue;
+        else
+            return std::nullopt;
+    }
+    if (options.paths.isEmpty())
+        return std::nullopt;
+    return options;
+}
+
+// The settings of the window, with the code page named on the command line in front.
+class CodePageSetting final : public SettingsStore
+{
+public:
+    CodePageSetting(SettingsStore& settings, std::optional<QString> codePage)
+        : settings_(settings), codePage_(std::move(codePage))
+    {
+    }
+    QString read(const QString& key, const QString& defaultValue) override
+    {
+        if (key == u"CodePage"_s && codePage_)
+            return *codePage_;
+        return settings_.read(key, defaultValue);
+    }
+    void write(const QString& key, const QString& value) override { settings_.write(key, value); }
+
+private:
+    SettingsStore& settings_;
+    std::optional<QString> codePage_;
+};
+
+// Nothing of the desktop is there to be asked: each of these fails if it ever is.
+class NoDesktop final : public InputBox, public FileDialogs, public FolderBrowser, public Clipboard, public Shell,
+                        public SpreadsheetProgram
+{
+public:
+    QString ask(const QString&, const QString&, const QString&) override { throw Failure::cannotCreateObject(); }
+    QString showOpen(const FileDialogRequest&) override { throw Failure::cannotCreateObject(); }
+    QString showSave(const FileDialogRequest&) override { throw Failure::cannotCreateObject(); }
+    QString browse(const QString&, const QString&) override { throw Failure::cannotCreateObject(); }
+    bool clear() override { return false; }
+    bool setText(const QString&, int) override { return false; }
+    void openFolder(const QString&) override { throw Failure::cannotCreateObject(); }
+    void openUrl(const QString&) override { throw Failure::cannotCreateObject(); }
+    bool isInstalled() override { return false; }
+    void openAsNewDocument(const QString&) override { throw Failure::cannotCreateObject(); }
+};
+
+// Message boxes as lines on standard error. An error box tells of a failure, which sets
+// the exit status; one that follows a file already named as unreadable says nothing more.
+class ConsoleMessages final : public MessageBoxes
+{
+public:
+    MessageAnswer show(const MessageRequest& request) override
+    {
+        if (request.icon == MessageIcon::Exclamation) {
+            failed = true;
+            if (!unreadableFileNamed_)
+                printError(request.text.section(u"\r\n"_s, 0, 0));
+            unreadableFileNamed_ = false;
+        } else if (request.text != u"Done."_s) {
+            printError(request.text);
+        }
+        return request.buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
+
+    void nameUnreadableFile(const QString& path, const QString& reason)
+    {
+        printError(path + u": "_s + reason);
+        unreadableFileNamed_ = true;
+    }
+
+    bool failed = false;
+
+private:
+    bool unreadableFileNamed_ = false;
+};
+
+QString withoutTrailingSeparator(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith(QDir::separator()))
+        folder.chop(1);
+    return folder;
+}
+
+// Files are entries as they were given; a folder adds the files of its tree as a dropped
+// folder does.
+void addPaths(const QStringList& paths, ListViewModel& fileList, Services& services, ErrorReportBox& errorBox)
+{
+    HandlerTrap step(errorBox, u"in glyphtally --count "_s);
+    for (const QString& path : paths) {
+        if (IsDirectory(services.fileSystem, path))
+            AddFilesFromFolderTree(step, errorBox, fileList, services, withoutTrailingSeparator(path), u"*.*"_s);
+        else
+            fileList.addItem(path);
+    }
+}
+
+bool writeRowsToStandardOutput(HeadlessWindow& window, const AnsiCodePage& codePage)
+{
+    const ListViewModel& results = window.resultsList();
+    const CountMode mode = window.countMode().value_or(CountMode::OneCountForAllFiles);
+    QByteArray pending;
+    for (int n = 1; n <= results.itemCount(); ++n) {
+        pending += codePage.encode(ResultsFileLine(results.item(n), mode));
+        if (pending.size() >= 65536 || n == results.itemCount()) {
+            if (std::fwrite(pending.constData(), 1, pending.size(), stdout) != std::size_t(pending.size()))
+                break;
+            pending.clear();
+        }
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+void writeRowsToFile(HeadlessWindow& window, FileSystem& fileSystem, const AnsiCodePage& codePage,
+                     const QString& name)
+{
+    const ListViewModel& results = window.resultsList();
+    const CountMode mode = window.countMode().value_or(CountMode::OneCountForAllFiles);
+    ResultsTextFile file;
+    file.open(fileSystem, codePage, name);
+    for (int n = 1; n <= results.itemCount(); ++n)
+        file.writeLine(ResultsFileLine(results.item(n), mode));
+    file.close();
+}
+
+} // namespace
+
+int RunHeadlessCounter(const QStringList& arguments)
+{
+    const std::optional<CounterOptions> options = parseOptions(arguments);
+    if (!options) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+
+    IniSettingsStore userSettings;
+    CodePageSetting settings(userSettings, options->codePage);
+    std::optional<AnsiCodePage> codePage;
+    try {
+        codePage.emplace(configuredCodePage(settings));
+    } catch (const Failure& failure) {
+        printError(failure.description());
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+
+    ConsoleMessages messages;
+    NoDesktop desktop;
+    QtEventLoop eventLoop;
+    PosixFileSystem fileSystem;
+    Services services{messages, desktop, desktop, desktop, desktop, desktop, eventLoop, settings, fileSystem, desktop,
+                      [&settings] { return std::make_unique<NativeDocumentReader>(configuredCodePage(settings)); },
+                      [] { return 1.0; }, [] {}, QCoreApplication::applicationDirPath()};
+    ErrorReportBox errorBox(messages);
+    HeadlessWindow window(options->separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles,
+                          QString::fromUtf16(ProductName));
+
+    addPaths(options->paths, window.fileList(), services, errorBox);
+    CountRunHandlers run(window, services, errorBox,
+                         [&messages](const QString& path, const QString& reason) {
+                             messages.nameUnreadableFile(path, reason);
+                         });
+    if (options->word)
+        run.PushButton7_Click();
+    else
+        run.PushButton4_Click();
+
+    if (options->output) {
+        try {
+            writeRowsToFile(window, fileSystem, *codePage, *options->output);
+        } catch (...) {
+            printError(*options->output + u": "_s + HandlerTrap::describeCurrentFailure());
+            return 1;
+        }
+    } else if (!writeRowsToStandardOutput(window, *codePage)) {
+        printError(u"cannot write to standard output"_s);
+        return 1;
+    }
+    return messages.failed ? 1 : 0;
+}
+
+} // namespace glyphtally
