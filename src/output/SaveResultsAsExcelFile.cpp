@@ -80,7 +80,7 @@ void OutputHandlers::PushButton3_Click()
     }
 
     step(184, [&] { excel.activeSheet().autofitColumns(); });
-    step(186, [&] { excel.show(); });
+    step(186, [&] { excel.show(services_.eventLoop); });
     step(188, [&] { window_.setMousePointer(pointers::Default); });
 }
 

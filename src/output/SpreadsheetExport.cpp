@@ -1,5 +1,7 @@
 #include "SpreadsheetExport.h"
 
+#include "RunWhileYielding.h"
+
 #include "platform/Failure.h"
 #include "platform/spreadsheet/SpreadsheetProgram.h"
 #include "platform/spreadsheet/XlsxWorkbookWriter.h"
@@ -29,11 +31,15 @@ Worksheet& SpreadsheetExport::activeSheet()
     return *sheet_;
 }
 
-void SpreadsheetExport::show()
+void SpreadsheetExport::show(EventLoop& eventLoop)
 {
+    const Worksheet& sheet = activeSheet();
     XlsxWorkbookWriter writer;
-    activeSheet().writeTo(writer);
-    writer.finish();
+    // Only this handler holds the sheet and the writer, so no event can touch them meanwhile.
+    RunWhileYielding(eventLoop, [&] {
+        sheet.writeTo(writer);
+        writer.finish();
+    });
     program_.openAsNewDocument(writer.path());
     writer.handOver();
 }

@@ -6,6 +6,7 @@
 
 namespace glyphtally {
 
+class EventLoop;
 class SpreadsheetProgram;
 
 // What stands in for the spreadsheet's automation server during one export: it holds the
@@ -20,8 +21,9 @@ public:
     void addWorkbook();
     // Throws Failure 91 when no workbook has been added.
     Worksheet& activeSheet();
-    // Throws Failure when the file cannot be written or the program cannot be started.
-    void show();
+    // Throws Failure when the file cannot be written or the program cannot be started. The
+    // window keeps repainting while a large workbook is written.
+    void show(EventLoop& eventLoop);
 
 private:
     SpreadsheetProgram& program_;

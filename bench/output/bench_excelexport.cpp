@@ -1,0 +1,84 @@
+// Times the workbook export of a full results list (one row per UTF-16 code unit, all checked)
+// through the real window and workbook writer, with a stand-in spreadsheet program, and
+// measures the longest stretch in which the window could not repaint.
+
+#include "app/Form1.h"
+#include "core/ListViewModel.h"
+#include "fakes/TestServices.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using namespace glyphtally;
+
+namespace {
+
+constexpr int Rows = 65536;
+
+std::vector<ListViewModel::Item> fullResults()
+{
+    std::vector<ListViewModel::Item> items;
+    items.reserve(Rows);
+    for (int code = 0; code < Rows; ++code)
+        items.push_back({QString(QChar(static_cast<char16_t>(code))), {QString::number(Rows - code)}, true});
+    return items;
+}
+
+void ExportFullResultsToWorkbook(benchmark::State& state)
+{
+    double longestGapMs = 0;
+    double yields = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TestServices ts;
+        Form1 form(ts.services());
+        form.Form_Load();
+        form.resultsList().addItems(fullResults());
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longest = 0;
+        ts.eventLoop.onYield = [&](int) {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+            QCoreApplication::processEvents();
+        };
+        state.ResumeTiming();
+
+        clock.start();
+        form.PushButton3_Click();
+        longest = std::max(longest, clock.nsecsElapsed() - last);
+
+        state.PauseTiming();
+        if (ts.spreadsheet.opened.size() != 1)
+            state.SkipWithError("no workbook was shown");
+        for (const QString& path : ts.spreadsheet.opened)
+            QFile::remove(path);
+        longestGapMs = std::max(longestGapMs, static_cast<double>(longest) / 1e6);
+        yields = ts.eventLoop.yields;
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = Rows;
+    state.counters["yields"] = yields;
+    state.counters["longest_gap_ms"] = longestGapMs;
+}
+BENCHMARK(ExportFullResultsToWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
