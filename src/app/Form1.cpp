@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "ProgressBar.h"
+#include "ResultsDelegate.h"
 #include "SampleFiles.h"
 #include "core/ListViewWidget.h"
 #include "counting/CountRunHandlers.h"
@@ -112,6 +113,7 @@ void Form1::createControls()
     ListView2->setObjectName(u"ListView2"_s);
     ListView2->setGeometry(twips(120, 4890, 7800, 1935));
     ListView2->setFont(arial(9));
+    ListView2->setItemDelegate(new ResultsDelegate(resultsListModel_, ListView2));
 
     PushButton6 = button(u"PushButton6", u"Save Results As Text File", twips(120, 6930, 3840, 405));
     PushButton3 = button(u"PushButton3", u"Save Results As Excel File", twips(4080, 6930, 3840, 405));

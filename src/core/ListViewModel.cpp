@@ -2,6 +2,8 @@
 
 #include "platform/Failure.h"
 
+#include <algorithm>
+
 namespace glyphtally {
 
 ListViewModel::ListViewModel(bool checkBoxes, QObject* parent) : QAbstractTableModel(parent), checkBoxes_(checkBoxes)
@@ -31,10 +33,27 @@ void ListViewModel::addItems(std::vector<Item> items)
 {
     if (items.empty())
         return;
+    BlockTotals totals;
+    const int block = static_cast<int>(blocks_.size());
+    for (Item& it : items) {
+        it.block = block;
+        const qint64 count = it.subItems.isEmpty() ? 0 : it.subItems.back().toLongLong();
+        totals.largest = std::max(totals.largest, count);
+        totals.total += std::max<qint64>(count, 0);
+    }
+    blocks_.push_back(totals);
     const int first = itemCount();
     beginInsertRows({}, first, first + static_cast<int>(items.size()) - 1);
     items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
     endInsertRows();
+}
+
+std::optional<ListViewModel::BlockTotals> ListViewModel::blockTotals(int number) const
+{
+    const int block = item(number).block;
+    if (block < 0)
+        return std::nullopt;
+    return blocks_[static_cast<std::size_t>(block)];
 }
 
 const ListViewModel::Item& ListViewModel::item(int number) const
@@ -89,6 +108,7 @@ void ListViewModel::removeAllItems()
 {
     beginResetModel();
     items_.clear();
+    blocks_.clear();
     endResetModel();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace glyphtally {
@@ -22,6 +23,14 @@ public:
         QString text;
         QStringList subItems; // sub-item n is subItems[n - 1]; missing ones read as empty
         bool checked = false;
+        int block = -1; // which batch of rows brought it in; -1 for a single item
+    };
+
+    // What the rows of one batch (one count's table) add up to in their last column.
+    struct BlockTotals
+    {
+        qint64 largest = 0;
+        qint64 total = 0;
     };
 
     struct Column
@@ -35,7 +44,9 @@ public:
     // Items
     int itemCount() const { return static_cast<int>(items_.size()); }
     void addItem(const QString& text);
-    void addItems(std::vector<Item> items); // one insertion, for long runs of rows
+    void addItems(std::vector<Item> items); // one insertion and one block, for long runs of rows
+    // The totals of the block that item number holds, if it came in a batch.
+    std::optional<BlockTotals> blockTotals(int number) const;
     const Item& item(int number) const;
     QString itemText(int number) const;
     void setItemText(int number, const QString& text);
@@ -72,6 +83,7 @@ private:
     bool checkBoxes_;
     std::vector<Item> items_;
     std::vector<Column> columns_;
+    std::vector<BlockTotals> blocks_;
 };
 
 } // namespace glyphtally

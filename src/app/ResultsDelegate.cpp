@@ -1,0 +1,110 @@
+#include "ResultsDelegate.h"
+
+#include "CharacterLabels.h"
+#include "core/ListViewModel.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+namespace {
+
+const QString CharacterCaption = u"Character"_s;
+const QString CountCaption = u"Count"_s;
+
+std::optional<QChar> singleCharacter(const QModelIndex& index)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.size() != 1)
+        return std::nullopt;
+    return text.front();
+}
+
+} // namespace
+
+ResultsDelegate::ResultsDelegate(ListViewModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model)
+{
+}
+
+bool ResultsDelegate::isColumn(const QModelIndex& index, const QString& caption) const
+{
+    return model_.headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString() == caption;
+}
+
+QString ResultsDelegate::shownLabel(const QModelIndex& index) const
+{
+    if (!isColumn(index, CharacterCaption))
+        return {};
+    const auto character = singleCharacter(index);
+    return character ? characterLabel(*character) : QString();
+}
+
+std::optional<double> ResultsDelegate::barFraction(const QModelIndex& index) const
+{
+    if (!isColumn(index, CountCaption))
+        return std::nullopt;
+    const auto totals = model_.blockTotals(index.row() + 1);
+    const qint64 count = index.data(Qt::DisplayRole).toString().toLongLong();
+    if (!totals || totals->largest <= 0 || count <= 0)
+        return std::nullopt;
+    return static_cast<double>(count) / static_cast<double>(totals->largest);
+}
+
+QString ResultsDelegate::toolTip(const QModelIndex& index) const
+{
+    if (isColumn(index, CharacterCaption)) {
+        const auto character = singleCharacter(index);
+        return character ? characterDescription(*character) : QString();
+    }
+    if (isColumn(index, CountCaption)) {
+        const auto totals = model_.blockTotals(index.row() + 1);
+        const qint64 count = index.data(Qt::DisplayRole).toString().toLongLong();
+        return totals ? shareOfTotal(count, totals->total) : QString();
+    }
+    return {};
+}
+
+void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString label = shownLabel(index);
+    if (!label.isEmpty()) {
+        QStyleOptionViewItem muted(option);
+        initStyleOption(&muted, index);
+        muted.text = label;
+        const QColor grey = option.palette.color(QPalette::PlaceholderText);
+        muted.palette.setColor(QPalette::Text, grey);
+        muted.palette.setColor(QPalette::HighlightedText, grey.lighter(160));
+        muted.font.setItalic(true);
+        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &muted, painter, option.widget);
+    } else {
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+    if (const auto fraction = barFraction(index)) {
+        QRect bar = option.rect.adjusted(2, 3, -2, -3);
+        bar.setWidth(std::max(1, static_cast<int>(bar.width() * *fraction)));
+        QColor fill = option.palette.color(QPalette::Highlight);
+        fill.setAlpha(60);
+        painter->fillRect(bar, fill);
+    }
+}
+
+bool ResultsDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        const QString tip = toolTip(index);
+        if (!tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace glyphtally

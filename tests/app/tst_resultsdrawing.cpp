@@ -1,0 +1,89 @@
+#include "app/CharacterLabels.h"
+#include "app/Form1.h"
+#include "app/ResultsDelegate.h"
+#include "core/ListViewWidget.h"
+#include "fakes/TestServices.h"
+
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace glyphtally;
+
+class ResultsDrawingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void specialCharactersGetALabelAndAName_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("letter shows itself") << u"é"_s << QString() << u"U+00E9 LATIN SMALL LETTER E WITH ACUTE"_s;
+        QTest::newRow("tab") << u"\t"_s << u"TAB"_s << u"U+0009 <control-0009>"_s;
+        QTest::newRow("no-break space") << u"\u00a0"_s << u"NBSP"_s << u"U+00A0 NO-BREAK SPACE"_s;
+        QTest::newRow("bell") << u"\u0007"_s << u"BEL"_s << u"U+0007 <control-0007>"_s;
+        QTest::newRow("zero width space") << u"\u200b"_s << u"U+200B"_s << u"U+200B ZERO WIDTH SPACE"_s;
+        QTest::newRow("em space") << u"\u2003"_s << u"U+2003"_s << u"U+2003 EM SPACE"_s;
+        QTest::newRow("soft hyphen") << u"\u00ad"_s << u"SHY"_s << u"U+00AD SOFT HYPHEN"_s;
+        QTest::newRow("lone lead surrogate")
+            << QString(QChar(0xD83D)) << u"U+D83D"_s << u"U+D83D <lead surrogate-D83D>"_s;
+        QTest::newRow("word's cell end mark") << u"\u001e"_s << u"U+001E"_s << u"U+001E <control-001E>"_s;
+        QTest::newRow("digit shows itself") << u"7"_s << QString() << u"U+0037 DIGIT SEVEN"_s;
+    }
+
+    void specialCharactersGetALabelAndAName()
+    {
+        QFETCH(QString, character);
+        QFETCH(QString, label);
+        QFETCH(QString, description);
+        QCOMPARE(characterLabel(character.front()), label);
+        QCOMPARE(characterDescription(character.front()), description);
+    }
+
+    void theListShowsLabelsAndTipsInBothModes()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.Form_Load();
+        auto* delegate = qobject_cast<ResultsDelegate*>(form.ListView2->itemDelegate());
+        QVERIFY(delegate);
+        ListViewModel& results = form.resultsList();
+        results.addItems({{u"\t"_s, {u"6"_s}, false}, {u"e"_s, {u"3"_s}, false}, {u"-1"_s, {u"1"_s}, false}});
+        QCOMPARE(delegate->shownLabel(results.index(0, 0)), u"TAB"_s);
+        QCOMPARE(delegate->shownLabel(results.index(1, 0)), QString());
+        QCOMPARE(delegate->shownLabel(results.index(0, 1)), QString());
+        QCOMPARE(delegate->toolTip(results.index(1, 0)), u"U+0065 LATIN SMALL LETTER E"_s);
+        QCOMPARE(delegate->toolTip(results.index(0, 1)), u"60.0%"_s);
+        QCOMPARE(delegate->toolTip(results.index(1, 1)), u"30.0%"_s);
+        QCOMPARE(delegate->toolTip(results.index(2, 0)), QString());
+
+        form.Option1->click();
+        results.addItems({{u"/a.txt"_s, {u"\u00a0"_s, u"1"_s}, false}, {u"/a.txt"_s, {u"x"_s, u"2"_s}, false}});
+        results.addItems({{u"/b.txt"_s, {u"y"_s, u"5"_s}, false}});
+        QCOMPARE(delegate->shownLabel(results.index(0, 0)), QString());
+        QCOMPARE(delegate->shownLabel(results.index(0, 1)), u"NBSP"_s);
+        QCOMPARE(delegate->toolTip(results.index(0, 2)), u"33.3%"_s);
+        QCOMPARE(delegate->toolTip(results.index(2, 2)), u"100.0%"_s);
+    }
+
+    void drawingLeavesTheRowsAsTheyStand()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.Form_Load();
+        form.resize(form.size());
+        ListViewModel& results = form.resultsList();
+        results.addItems({{u"\t"_s, {u"6"_s}, true}, {u"\u200b"_s, {u"3"_s}, true}});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.ListView2->grab();
+        QCOMPARE(results.itemText(1), u"\t"_s);
+        QCOMPARE(results.itemText(2), u"\u200b"_s);
+        QCOMPARE(results.subItem(1, 1), u"6"_s);
+    }
+};
+
+QTEST_MAIN(ResultsDrawingTest)
+#include "tst_resultsdrawing.moc"
