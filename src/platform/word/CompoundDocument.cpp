@@ -10,13 +10,7 @@ namespace glyphtally {
 
 QString compoundDocumentText(GsfInput* input, const ReadLimits& limits)
 {
-    GError* error = nullptr;
-    InfileHandle compoundFile(gsf_infile_msole_new(input, &error));
-    if (!compoundFile) {
-        const QString reason = error ? QString::fromUtf8(error->message) : u"unknown error"_s;
-        g_clear_error(&error);
-        throw documentfailures::damaged(u"its compound file cannot be opened ("_s + reason + u')');
-    }
+    const InfileHandle compoundFile = openContainer(gsf_infile_msole_new, input, u"its compound file"_s);
     // Office keeps a password-protected Office Open XML package in a compound file.
     if (childByName(compoundFile.get(), u"EncryptedPackage"))
         throw documentfailures::encrypted();

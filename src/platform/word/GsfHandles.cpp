@@ -20,6 +20,18 @@ void ensureGsfInitialised()
     Q_UNUSED(initialised);
 }
 
+InfileHandle openContainer(GsfInfile* (*open)(GsfInput*, GError**), GsfInput* input, const QString& what)
+{
+    GError* error = nullptr;
+    InfileHandle container(open(input, &error));
+    if (!container) {
+        const QString reason = error ? QString::fromUtf8(error->message) : u"unknown error"_s;
+        g_clear_error(&error);
+        throw documentfailures::damaged(what + u" cannot be opened ("_s + reason + u')');
+    }
+    return container;
+}
+
 InputHandle childByName(GsfInfile* parent, QStringView name)
 {
     const QByteArray exact = name.toUtf8();

@@ -22,6 +22,10 @@ void ensureGsfInitialised();
 
 inline GsfInput* asInput(GsfInfile* infile) { return GSF_INPUT(infile); }
 
+// A container reader (gsf_infile_msole_new, gsf_infile_zip_new) opened on input; a
+// failure to open it says that its container, named by what, is damaged.
+InfileHandle openContainer(GsfInfile* (*open)(GsfInput*, GError**), GsfInput* input, const QString& what);
+
 // The child named name, or null. Names in compound files and package part names are
 // matched regardless of case.
 InputHandle childByName(GsfInfile* parent, QStringView name);

@@ -39,13 +39,7 @@ QString openDocumentPackageText(GsfInfile* zip, qint64 archiveBytes, const ReadL
 
 QString zipDocumentText(GsfInput* input, const ReadLimits& limits)
 {
-    GError* error = nullptr;
-    InfileHandle zip(gsf_infile_zip_new(input, &error));
-    if (!zip) {
-        const QString reason = error ? QString::fromUtf8(error->message) : u"unknown error"_s;
-        g_clear_error(&error);
-        throw documentfailures::damaged(u"its zip archive cannot be opened ("_s + reason + u')');
-    }
+    const InfileHandle zip = openContainer(gsf_infile_zip_new, input, u"its zip archive"_s);
     const qint64 archiveBytes = gsf_input_size(input);
     if (openZipPart(zip.get(), u"_rels/.rels", archiveBytes, limits))
         return officeOpenXmlText(zip.get(), archiveBytes, limits);
