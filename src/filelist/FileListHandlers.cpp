@@ -1,22 +1,45 @@
 #include "FileListHandlers.h"
 
+#include "core/HandlerTrap.h"
+#include "core/ListViewModel.h"
+#include "core/ListViewWidget.h"
+#include "core/MainModule.h"
+#include "core/MainWindow.h"
+#include "core/Services.h"
+
+using namespace Qt::StringLiterals;
+
 namespace glyphtally {
 
 FileListHandlers::FileListHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox,
                                    ListViewWidget& listView)
-    : window_(window), services_(services), errorBox_(errorBox), listView_(listView)
+    : window_(window), services_(services), errorBox_(errorBox), listView_(listView),
+      reordering_(window, listView, services.fileSystem, JoinPath(services.programFolder, u"drag.ico"_s))
 {
 }
 
-void FileListHandlers::PushButton1_Click() {}
-void FileListHandlers::PushButton5_Click() {}
-void FileListHandlers::PushButton8_Click() {}
-void FileListHandlers::ListView1_DblClick() {}
-void FileListHandlers::ListView1_MouseDown() {}
-void FileListHandlers::ListView1_ItemClick() {}
-void FileListHandlers::ListView1_MouseMove(QPoint) {}
-void FileListHandlers::ListView1_MouseUp() {}
-void FileListHandlers::ListView1_OLEDragOver(QDragMoveEvent*) {}
-void FileListHandlers::ListView1_OLEDragDrop(QDropEvent*) {}
+// Removal and clearing step aside while a long action shows the hourglass.
+
+void FileListHandlers::ListView1_DblClick()
+{
+    if (window_.isBusy())
+        return;
+    if (const auto selected = listView_.selectedItem())
+        window_.fileList().removeItem(*selected);
+}
+
+void FileListHandlers::PushButton8_Click()
+{
+    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton8_Click "_s);
+    step(100, [&] {
+        if (!window_.isBusy())
+            window_.fileList().removeAllItems();
+    });
+}
+
+void FileListHandlers::ListView1_MouseDown() { reordering_.ListView1_MouseDown(); }
+void FileListHandlers::ListView1_ItemClick() { reordering_.ListView1_ItemClick(); }
+void FileListHandlers::ListView1_MouseMove(QPoint position) { reordering_.ListView1_MouseMove(position); }
+void FileListHandlers::ListView1_MouseUp() { reordering_.ListView1_MouseUp(); }
 
 } // namespace glyphtally

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ListReordering.h"
+
 #include <QPoint>
 
 class QDragMoveEvent;
@@ -35,6 +37,7 @@ private:
     Services& services_;
     ErrorReportBox& errorBox_;
     ListViewWidget& listView_;
+    ListReordering reordering_;
 };
 
 } // namespace glyphtally

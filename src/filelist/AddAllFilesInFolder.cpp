@@ -1,0 +1,45 @@
+// "Add All File(s) In Folder": every file with one extension in a folder tree.
+
+#include "AddFolder.h"
+#include "FileListHandlers.h"
+#include "core/HandlerTrap.h"
+#include "core/MainWindow.h"
+#include "core/Services.h"
+#include "platform/seams/FileDialogs.h"
+#include "platform/seams/MessageBoxes.h"
+#include "platform/seams/SettingsStore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+void FileListHandlers::PushButton5_Click()
+{
+    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton5_Click "_s);
+    SettingsStore& settings = services_.settings;
+
+    const QString extension = step(100, [&] {
+                                  return services_.inputBox.ask(
+                                      u"Enter file extension to load:"_s + u"\r\r"_s +
+                                          u"(* for all files, txt for all txt files, doc for all doc files, etc.)"_s,
+                                      window_.applicationTitle(), settings.read(u"Extension"_s, u"txt"_s));
+                              }).value_or(QString());
+    if (extension.isEmpty())
+        return;
+    step(104, [&] { settings.write(u"Extension"_s, extension); });
+
+    const QString folder = step(106, [&] {
+                               return services_.folderBrowser.browse(u"Please select folder:"_s,
+                                                                     settings.read(u"LastFolder"_s, QString()));
+                           }).value_or(QString());
+    if (folder.isEmpty())
+        return;
+    step(334, [&] { settings.write(u"LastFolder"_s, folder); });
+
+    step(110, [&] { window_.setMousePointer(pointers::Hourglass); });
+    // "*" gives "*.*", every file; "txt" gives "*.txt".
+    AddFilesFromFolderTree(step, errorBox_, window_.fileList(), services_, folder, u"*."_s + extension);
+    step(132, [&] { window_.setMousePointer(pointers::Default); });
+}
+
+} // namespace glyphtally

@@ -1,0 +1,95 @@
+// "Add Text Or Word Doc File(s)": files chosen in the open dialog.
+
+#include "AddFolder.h"
+#include "FileListHandlers.h"
+#include "NormalizeBackslashes.h"
+#include "core/HandlerTrap.h"
+#include "core/ListViewModel.h"
+#include "core/MainModule.h"
+#include "core/MainWindow.h"
+#include "core/Messages.h"
+#include "core/Services.h"
+#include "platform/Failure.h"
+#include "platform/seams/FileDialogs.h"
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+namespace {
+
+// Read-only box ticked (0x1), multiple selection (0x200), Explorer style (0x80000), long
+// names (0x200000).
+constexpr int OpenFlags = 0x280201;
+
+struct DialogResult
+{
+    QString text;
+    bool tooManyFiles = false;
+};
+
+// The dialog's text, or the note that the selection did not fit in its result buffer.
+DialogResult showOpenDialog(FileDialogs& dialogs, const FileDialogRequest& request)
+{
+    try {
+        return {dialogs.showOpen(request)};
+    } catch (const Failure& failure) {
+        if (failure.number() != errors::BufferTooSmall)
+            throw;
+        return {{}, true};
+    }
+}
+
+// The labels of the test, the append and the refusal of one chosen file.
+struct AddLabels
+{
+    int test, append, refusal;
+};
+constexpr AddLabels SingleFileLabels{118, 120, 122};
+constexpr AddLabels NamedFileLabels{136, 138, 140};
+
+void addChosenFile(HandlerTrap& step, AddLabels labels, MainWindow& window, Services& services, const QString& path)
+{
+    if (!step(labels.test, [&] { return PathHasBadCharacters(services.fileSystem, path); }).value_or(true))
+        step(labels.append, [&] { window.fileList().addItem(path); });
+    else
+        step(labels.refusal, [&] {
+            tell(services.messages, window.applicationTitle(),
+                 path + u"\r\r"_s + u"was not added because it has bad characters in the filename."_s);
+        });
+}
+
+} // namespace
+
+void FileListHandlers::PushButton1_Click()
+{
+    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton1_Click "_s);
+    const FileDialogRequest request{{},
+                                    OpenFlags,
+                                    u"Add File(s) - Hold Ctrl to select multiple files"_s,
+                                    u"Text Files (*.txt)|*.txt|Word Documents (*.doc)|*.doc|All Files (*.*)|*.*|"_s};
+
+    const DialogResult chosen =
+        step(108, [&] { return showOpenDialog(services_.fileDialogs, request); }).value_or(DialogResult{});
+    if (chosen.tooManyFiles) {
+        tell(services_.messages, window_.applicationTitle(),
+             u"You've selected too many files to add."_s + u"\r\r"_s + u"Please try adding via the \"Add All\" button."_s);
+        return;
+    }
+    if (chosen.text.isEmpty())
+        return;
+
+    // One path as it is, or a folder followed by the names chosen in it.
+    const QStringList parts = chosen.text.split(QChar(0));
+    if (parts.size() == 1) {
+        addChosenFile(step, SingleFileLabels, window_, services_, parts[0]);
+        return;
+    }
+    for (qsizetype name = 1; name < parts.size(); ++name) {
+        // A folder that ends in a separator, such as a root, must not give a doubled one.
+        const QString path = NormalizeBackslashes(JoinPath(parts[0], parts[name]));
+        addChosenFile(step, NamedFileLabels, window_, services_, path);
+    }
+}
+
+} // namespace glyphtally

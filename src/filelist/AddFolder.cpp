@@ -1,0 +1,87 @@
+#include "AddFolder.h"
+
+#include "NormalizeBackslashes.h"
+#include "SubFolderWalk.h"
+#include "core/HandlerTrap.h"
+#include "core/ListViewModel.h"
+#include "core/MainModule.h"
+#include "core/Services.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/seams/FileSystem.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace glyphtally {
+
+namespace {
+
+// Archive plus hidden: on this platform a writable regular file whose name begins with ".".
+constexpr int HiddenArchiveFile = 34;
+
+} // namespace
+
+bool NameHasBadCharacters(const QString& name, const AnsiCodePage& codePage)
+{
+    return std::any_of(name.begin(), name.end(), [&](QChar character) {
+        const int code = codePage.code(character);
+        return code < 32 || (code >= 127 && code <= 159) || code == u'?';
+    });
+}
+
+bool PathHasBadCharacters(FileSystem& fileSystem, const QString& path)
+{
+    try {
+        fileSystem.attributes(path);
+        return false;
+    } catch (...) {
+        return true;
+    }
+}
+
+bool IsOpenableFile(FileSystem& fileSystem, const QString& path)
+{
+    try {
+        return fileSystem.probeOpenExisting(path);
+    } catch (...) {
+        return false;
+    }
+}
+
+QStringList GetFilesInFolder(FileSystem& fileSystem, const QString& folder, const QString& pattern)
+{
+    const QString prefix = folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
+    QStringList names = fileSystem.listFiles(prefix, pattern);
+    names.removeIf([&](const QString& name) { return !IsOpenableFile(fileSystem, prefix + name); });
+    return names;
+}
+
+void AddFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListViewModel& fileList, Services& services,
+                            const QString& folder, const QString& pattern)
+{
+    FileSystem& fileSystem = services.fileSystem;
+    // A root comes with its separator and so stands here with two; NormalizeBackslashes
+    // takes the entries built from it back to one.
+    QStringList folders{folder + QDir::separator()};
+    step(114, [&] {
+        SubFolderWalk(fileSystem, services.eventLoop, errorBox, configuredCodePage(services.settings))
+            .GetSubDirectories2016(folders, true);
+    });
+    for (const QString& listed : folders) {
+        const QString path = listed.chopped(1);
+        const QStringList names =
+            step(120, [&] { return GetFilesInFolder(fileSystem, path, pattern); }).value_or(QStringList());
+        for (const QString& name : names) {
+            if (name.startsWith(u'~'))
+                continue;
+            const QString built = JoinPath(path, name);
+            step(128, [&] {
+                if (IsOpenableFile(fileSystem, built) && fileSystem.attributes(built) != HiddenArchiveFile)
+                    fileList.addItem(NormalizeBackslashes(built));
+            });
+        }
+    }
+}
+
+} // namespace glyphtally

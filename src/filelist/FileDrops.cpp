@@ -1,0 +1,72 @@
+// Files and folders dropped onto the file list.
+
+#include "FileDrops.h"
+
+#include "AddFolder.h"
+#include "FileListHandlers.h"
+#include "core/HandlerTrap.h"
+#include "core/MainModule.h"
+#include "core/MainWindow.h"
+#include "core/ListViewModel.h"
+#include "core/Services.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+bool carriesFileList(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); });
+}
+
+QStringList droppedPaths(const QMimeData* data)
+{
+    QStringList paths;
+    for (const QUrl& url : data->urls())
+        paths << url.toLocalFile();
+    return paths;
+}
+
+void FileListHandlers::ListView1_OLEDragOver(QDragMoveEvent* event)
+{
+    if (carriesFileList(event->mimeData())) {
+        event->acceptProposedAction();
+    } else {
+        event->setDropAction(Qt::IgnoreAction);
+        event->ignore();
+    }
+}
+
+void FileListHandlers::ListView1_OLEDragDrop(QDropEvent* event)
+{
+    if (!carriesFileList(event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    HandlerTrap untrapped = HandlerTrap::untrapped();
+    ListViewModel& fileList = window_.fileList();
+    try {
+        // A folder is walked with a folder list of its own; anything else, also a path
+        // whose attributes cannot be read, is taken as it was dropped.
+        for (const QString& path : droppedPaths(event->mimeData())) {
+            if (IsDirectory(services_.fileSystem, path))
+                AddFilesFromFolderTree(untrapped, errorBox_, fileList, services_, path, u"*.*"_s);
+            else
+                fileList.addItem(path);
+        }
+    } catch (...) {
+        // A drop reports nothing of its own; the entries added so far stay.
+    }
+}
+
+} // namespace glyphtally

@@ -1,0 +1,82 @@
+#include "ListReordering.h"
+
+#include "DragPointer.h"
+#include "core/ListViewModel.h"
+#include "core/ListViewWidget.h"
+#include "core/MainWindow.h"
+
+namespace glyphtally {
+
+ListReordering::ListReordering(MainWindow& window, ListViewWidget& list, FileSystem& fileSystem,
+                               QString dragPointerPath)
+    : window_(window), list_(list), fileSystem_(fileSystem), dragPointerPath_(std::move(dragPointerPath))
+{
+}
+
+void ListReordering::ListView1_MouseDown()
+{
+    ListDragArmed = true;
+}
+
+void ListReordering::ListView1_ItemClick()
+{
+    // Read again on every click, so a replaced picture shows at once.
+    if (const auto pointer = loadDragPointer(fileSystem_, dragPointerPath_))
+        list_.setCursor(*pointer);
+    else
+        list_.unsetCursor();
+    // The list never starts an outgoing drag of its own: moves exchange entries instead.
+    list_.setDragEnabled(false);
+    const auto selected = list_.selectedItem();
+    DraggedItem = selected ? QPersistentModelIndex(list_.listModel().index(*selected - 1, 0)) : QPersistentModelIndex();
+}
+
+void ListReordering::ListView1_MouseMove(QPoint position)
+{
+    if (!window_.isBusy())
+        window_.setMousePointer(pointers::Default);
+    if (!ListDragArmed)
+        return;
+    const std::optional<int> DragOverItem = list_.itemAt(position);
+    if (!DragOverItem || !DraggedItem.isValid())
+        return;
+    ListViewModel& entries = list_.listModel();
+    if (entries.itemText(DraggedItem.row() + 1) == entries.itemText(*DragOverItem))
+        return;
+    exchangeWithHeld(*DragOverItem);
+    showNeighbourNearEdge(*DragOverItem, position);
+}
+
+void ListReordering::ListView1_MouseUp()
+{
+    ListDragArmed = false;
+    // Back to no pointer of its own: the window's shows, the arrow when idle.
+    list_.unsetCursor();
+}
+
+void ListReordering::exchangeWithHeld(int overItem)
+{
+    ListViewModel& entries = list_.listModel();
+    const int held = DraggedItem.row() + 1;
+    const QString heldText = entries.itemText(held);
+    entries.setItemText(held, entries.itemText(overItem));
+    entries.setItemText(overItem, heldText);
+    list_.selectItem(overItem);
+    DraggedItem = entries.index(overItem - 1, 0);
+}
+
+// Within a row of the top edge of the visible rows the entry above comes into view, within
+// a row of the bottom edge the entry below; in between nothing scrolls.
+void ListReordering::showNeighbourNearEdge(int overItem, QPoint position)
+{
+    const ListViewModel& entries = list_.listModel();
+    const int rowHeight = list_.visualRect(entries.index(overItem - 1, 0)).height();
+    if (position.y() < rowHeight) {
+        if (overItem >= 2)
+            list_.ensureItemVisible(overItem - 1);
+    } else if (position.y() > list_.viewport()->height() - rowHeight && overItem < entries.itemCount()) {
+        list_.ensureItemVisible(overItem + 1);
+    }
+}
+
+} // namespace glyphtally

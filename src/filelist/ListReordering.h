@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QPoint>
+#include <QString>
+
+namespace glyphtally {
+
+class FileSystem;
+class ListViewWidget;
+class MainWindow;
+
+// Moving entries of the file list by dragging: a press arms, the entry clicked is picked
+// up, and each move over an entry with another path exchanges the two texts; a release
+// disarms. An entry removed from the list since it was picked up is no longer held.
+class ListReordering
+{
+public:
+    ListReordering(MainWindow& window, ListViewWidget& list, FileSystem& fileSystem, QString dragPointerPath);
+
+    void ListView1_MouseDown();
+    void ListView1_ItemClick();
+    void ListView1_MouseMove(QPoint position);
+    void ListView1_MouseUp();
+
+private:
+    void exchangeWithHeld(int overItem);
+    void showNeighbourNearEdge(int overItem, QPoint position);
+
+    MainWindow& window_;
+    ListViewWidget& list_;
+    FileSystem& fileSystem_;
+    QString dragPointerPath_;
+
+    bool ListDragArmed = false;
+    // Follows its entry while others are removed, and becomes invalid when it is removed.
+    QPersistentModelIndex DraggedItem;
+};
+
+} // namespace glyphtally

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/Form1.h"
+#include "core/Services.h"
+#include "fakes/TestServices.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace glyphtally {
+
+class SettingsStore;
+
+// The real window on the fakes, after its start-up.
+struct LoadedWindow
+{
+    TestServices ts;
+    Form1 form{ts.services()};
+
+    LoadedWindow() { form.Form_Load(); }
+    QStringList entries() { return form.fileList().itemTexts(); }
+};
+
+// Creates each file (with its folders) below root; a name may hold sub-folders.
+void makeFiles(const QString& root, const QStringList& relativePaths, const QByteArray& content = "x");
+
+// Makes the file read-only for its owner (the attribute bit 1).
+void makeReadOnly(const QString& path);
+
+// The test's fakes with another settings store, such as the real INI store.
+Services servicesWith(TestServices& fakes, SettingsStore& settings);
+
+// Each relative path prefixed with root and the native separator.
+QStringList under(const QString& root, const QStringList& relativePaths);
+
+} // namespace glyphtally
