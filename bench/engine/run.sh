@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Times the headless counter on a 256 MiB single-byte text file held in the page cache,
+# against a plain byte histogram and against Python's collections.Counter over the same
+# file in the same run; measures peak memory on that file and on a 2 GiB one; and runs the
+# engine's Google Benchmark (ordering a full table of 32,767 entries, tally throughput).
+#
+# usage: bench/engine/run.sh BUILD_DIR     (a configured build, e.g. RelWithDebInfo)
+# The big files are made in /tmp and removed at the end.
+set -euo pipefail
+
+build=${1:?usage: run.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
+cmake --build "$build" -j2 --target glyphtally bench_engine bench_byte_histogram >/dev/null
+
+work=$(mktemp -d /tmp/glyphtally-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME="$work/config"
+
+# Text-like bytes: one random MiB of letters, spaces and line breaks, repeated.
+make_file() { # path MiB
+    python3 - "$1" "$2" <<'PY'
+import random, sys
+random.seed(1)
+letters = b"eeeeeeetttttaaaaoooiiinnnsssrrhhldcumfpgwybvkxjqzEETAOI      \r\n,.;'\xe9\xe8\x80"
+block = bytes(random.choice(letters) for _ in range(1 << 20))
+with open(sys.argv[1], "wb") as f:
+    for _ in range(int(sys.argv[2])):
+        f.write(block)
+PY
+}
+
+best_of() { # runs command 5 times, prints the best wall time in seconds
+    local best=""
+    for _ in 1 2 3 4 5; do
+        local start end
+        start=$(date +%s.%N)
+        "$@" >/dev/null
+        end=$(date +%s.%N)
+        best=$(python3 -c "import sys; t=$end-$start; b='$best'; print(min(t, float(b)) if b else t)")
+    done
+    printf '%.3f' "$best"
+}
+
+peak_mib() { # peak resident memory of a command in MiB
+    /usr/bin/time -v "$@" 2>&1 >/dev/null | awk '/Maximum resident set size/ { printf "%.1f", $6 / 1024 }'
+}
+
+counter="$build/bin/glyphtally"
+histogram="$build/bench/bench_byte_histogram"
+
+make_file "$work/256.txt" 256
+cat "$work/256.txt" >/dev/null
+
+t_counter=$(best_of "$counter" --count "$work/256.txt")
+t_histogram=$(best_of "$histogram" "$work/256.txt")
+t_python=$(best_of python3 "$here/python_counter.py" "$work/256.txt")
+m_counter=$(peak_mib "$counter" --count "$work/256.txt")
+
+make_file "$work/2048.txt" 2048
+m_counter_2g=$(peak_mib "$counter" --count "$work/2048.txt")
+rm -f "$work/2048.txt"
+
+ratio() { python3 -c "print(f'{$1 / $2:.2f}')"; }
+echo "| measure (256 MiB, page cache, best of 5) | figure |"
+echo "|---|---|"
+echo "| headless counter | $t_counter s |"
+echo "| byte histogram | $t_histogram s |"
+echo "| counter / histogram | $(ratio "$t_counter" "$t_histogram")x |"
+echo "| Python collections.Counter | $t_python s |"
+echo "| Python / counter | $(ratio "$t_python" "$t_counter")x |"
+echo "| counter peak memory, 256 MiB file | $m_counter MiB |"
+echo "| counter peak memory, 2 GiB file | $m_counter_2g MiB |"
+echo
+"$build/bench/bench_engine" --benchmark_min_time=0.2
