@@ -112,6 +112,9 @@ void BinaryWordTextTest::refusedOrDamaged_data()
                                        << u"This is a Word 6.0/95 document, which Glyphtally cannot read."_s;
     QTest::newRow("Word 95 version number") << withFib(2, 0x68, 2)
                                             << u"This is a Word 6.0/95 document, which Glyphtally cannot read."_s;
+    QTest::newRow("Word 2.0, before compound files")
+        << QByteArray("\xDB\xA5\x2D\0" + QByteArray(600, '\0'))
+        << u"This is a Word 1.x/2.0 document, which Glyphtally cannot read."_s;
     QTest::newRow("not a Word stream") << withFib(0, 0x1234, 2)
                                        << u"The document is damaged: its WordDocument stream does not begin with a file information block."_s;
     QTest::newRow("piece table beyond its stream") << withFib(FibClxOffset, 0x10000, 4)

@@ -129,7 +129,7 @@ void DocumentReaderTest::corpusDocumentsGiveTextOrClearFailure()
     } catch (const Failure& failure) {
         QCOMPARE(failure.number(), 4198);
         QVERIFY(failure.description().startsWith(u"The document "_s)
-                || failure.description().startsWith(u"This is a Word 6.0/95 document"_s));
+                || failure.description().startsWith(u"This is a Word "_s));
     }
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed()) + u" ms"_s));
 }
@@ -150,6 +150,7 @@ void DocumentReaderTest::corpusDocumentsKnownText_data()
         << u"bug53475-password-is-pass.docx"_s << u"The document is encrypted; Glyphtally cannot read password-protected documents."_s;
     QTest::newRow("Word 6") << u"Word6.doc"_s << u"This is a Word 6.0/95 document, which Glyphtally cannot read."_s;
     QTest::newRow("Word 95") << u"Word95.doc"_s << u"This is a Word 6.0/95 document, which Glyphtally cannot read."_s;
+    QTest::newRow("Word 2.0") << u"word2.doc"_s << u"This is a Word 1.x/2.0 document, which Glyphtally cannot read."_s;
     QTest::newRow("external entity") << u"ExternalEntityInText.docx"_s << u"document type declaration"_s;
 }
 

@@ -33,6 +33,11 @@ Failure wordSixOrNinetyFive()
     return {UnreadableDocument, u"This is a Word 6.0/95 document, which Glyphtally cannot read."_s};
 }
 
+Failure earlyWord()
+{
+    return {UnreadableDocument, u"This is a Word 1.x/2.0 document, which Glyphtally cannot read."_s};
+}
+
 Failure tooMuchText(qint64 maxTextBytes)
 {
     return {UnreadableDocument, u"The document holds more than "_s + sizeText(maxTextBytes)

@@ -16,6 +16,7 @@ Failure damaged(const QString& what);
 Failure refused(const QString& why);
 Failure encrypted();
 Failure wordSixOrNinetyFive();
+Failure earlyWord();
 Failure tooMuchText(qint64 maxTextBytes);
 
 } // namespace glyphtally::documentfailures

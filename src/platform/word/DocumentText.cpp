@@ -35,6 +35,8 @@ QString documentText(GsfInput* input, const AnsiCodePage& ansiCodePage, const Re
     switch (detectDocumentFormat(signatureOf(input))) {
     case DocumentFormat::CompoundFile:
         return compoundDocumentText(input, limits);
+    case DocumentFormat::EarlyWord:
+        throw documentfailures::earlyWord();
     case DocumentFormat::Zip:
         return zipDocumentText(input, limits);
     case DocumentFormat::Rtf:
