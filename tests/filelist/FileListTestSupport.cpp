@@ -7,7 +7,19 @@
 #include <QFileInfo>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace glyphtally {
+
+OwnConfigHome::OwnConfigHome()
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path()));
+}
+
+QString OwnConfigHome::iniFile() const
+{
+    return folder.path() + u"/Marlowind.ini"_s;
+}
 
 void makeFiles(const QString& root, const QStringList& relativePaths, const QByteArray& content)
 {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace glyphtally {
 
@@ -20,6 +21,15 @@ struct LoadedWindow
 
     LoadedWindow() { form.Form_Load(); }
     QStringList entries() { return form.fileList().itemTexts(); }
+};
+
+// A config home of the test's own for the real settings store, so that no run sees
+// another's values. Made before anything reads the store.
+struct OwnConfigHome
+{
+    QTemporaryDir folder;
+    OwnConfigHome();
+    QString iniFile() const;
 };
 
 // Creates each file (with its folders) below root; a name may hold sub-folders.

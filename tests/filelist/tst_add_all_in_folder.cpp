@@ -35,15 +35,9 @@ class AddAllInFolderTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir configHome;
+    OwnConfigHome configHome;
 
 private slots:
-    void initTestCase()
-    {
-        // The real store writes below the config home; keep it away from every other run.
-        QVERIFY(configHome.isValid());
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
-    }
 
     void addsTheExtensionThroughoutTheTree_data()
     {
@@ -174,7 +168,7 @@ private slots:
             ts.folderBrowser.queueFolder(chosen.path());
             form.PushButton5_Click();
         }
-        QVERIFY(QFile::exists(configHome.path() + u"/Marlowind.ini"_s));
+        QVERIFY(QFile::exists(configHome.iniFile()));
 
         IniSettingsStore store;
         TestServices ts;
