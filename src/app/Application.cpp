@@ -5,8 +5,10 @@
 #include "platform/native/PosixFileSystem.h"
 #include "platform/native/QtDesktop.h"
 #include "platform/native/QtDialogs.h"
-#include "platform/spreadsheet/SpreadsheetProgram.h"
-#include "platform/word/DocumentReader.h"
+#include "core/MainModule.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/spreadsheet/LibreOfficeProgram.h"
+#include "platform/word/NativeDocumentReader.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -19,13 +21,6 @@
 namespace glyphtally {
 
 namespace {
-
-class NoSpreadsheetProgram final : public SpreadsheetProgram
-{
-public:
-    bool isInstalled() override { return false; }
-    void openAsNewDocument(const QString&) override {}
-};
 
 [[noreturn]] void endAtOnce()
 {
@@ -46,13 +41,15 @@ int RunMainWindow()
     QtEventLoop eventLoop;
     IniSettingsStore settings;
     PosixFileSystem fileSystem;
-    NoSpreadsheetProgram spreadsheet;
+    LibreOfficeProgram spreadsheet(settings);
     // Seeded from the seconds since midnight, as the home-page chance always was.
     std::mt19937 generator(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay() / 1000));
     std::uniform_real_distribution<double> unit(0.0, 1.0);
 
     Form1 window(Services{messages, inputBox, fileDialogs, folderBrowser, clipboard, shell, eventLoop, settings,
-                          fileSystem, spreadsheet, [] { return std::unique_ptr<DocumentReader>(); },
+                          fileSystem, spreadsheet, [&] () -> std::unique_ptr<DocumentReader> {
+                              return std::make_unique<NativeDocumentReader>(configuredCodePage(settings));
+                          },
                           [&] { return unit(generator); }, endAtOnce, QCoreApplication::applicationDirPath()});
     for (OwnedByWindow* seam : std::initializer_list<OwnedByWindow*>{&messages, &inputBox, &fileDialogs, &folderBrowser})
         seam->setOwner(&window);

@@ -16,7 +16,6 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QRadioButton>
-#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -32,9 +31,12 @@ QPoint cursorHotSpot(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray head = file.read(14);
-    if (head.size() < 14 || qFromLittleEndian<quint16>(head.constData() + 2) != 2)
+    const auto word = [&head](qsizetype at) {
+        return static_cast<unsigned char>(head[at]) | static_cast<unsigned char>(head[at + 1]) << 8;
+    };
+    if (head.size() < 14 || word(2) != 2)
         return {};
-    return {qFromLittleEndian<quint16>(head.constData() + 10), qFromLittleEndian<quint16>(head.constData() + 12)};
+    return {word(10), word(12)};
 }
 
 QCursor loadCursorFile(const QString& path)
