@@ -6,8 +6,7 @@ namespace glyphtally {
 
 namespace {
 
-template <typename Attempt>
-bool attemptRepeatedly(Attempt attempt)
+template <typename Attempt> bool attemptRepeatedly(Attempt attempt)
 {
     for (int made = 0; made < ClipboardAttempts; ++made) {
         if (attempt())

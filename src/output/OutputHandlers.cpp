@@ -29,8 +29,7 @@ void removeSelectedEntry(const MainWindow& window, ListViewModel& list, const st
 
 OutputHandlers::OutputHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox)
     : window_(window), services_(services), errorBox_(errorBox)
-{
-}
+{}
 
 void OutputHandlers::PushButton2_Click()
 {

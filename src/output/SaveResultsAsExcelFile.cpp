@@ -113,8 +113,8 @@ void OutputHandlers::writeExcelDataRow(HandlerTrap& step, SpreadsheetExport& exc
     for (int c = 1; c <= columns; ++c) {
         step(150, [&] { services_.eventLoop.yield(); });
         const bool firstColumn = c == 1; // [152]
-        const QString text = step(firstColumn ? 154 : 166, [&] { return ListViewCell(results, row, c); })
-                                 .value_or(QString());
+        const QString text =
+            step(firstColumn ? 154 : 166, [&] { return ListViewCell(results, row, c); }).value_or(QString());
         if (text.isEmpty())
             continue;
         // [156, 160, 168, 172] The mode is read for every cell; with no option set nothing is

@@ -46,9 +46,8 @@ private slots:
         QTest::addColumn<ResultRows>("rows");
         QTest::addColumn<QStringList>("columns");
         QTest::newRow("one count") << false << false << ThreeRows << QStringList{u"Character"_s, u"Count"_s};
-        QTest::newRow("separate counts")
-            << true << false << ResultRows{{{u"/a.txt"_s, u"e"_s, u"1"_s}, true}}
-            << QStringList{u"Filename"_s, u"Character"_s, u"Count"_s};
+        QTest::newRow("separate counts") << true << false << ResultRows{{{u"/a.txt"_s, u"e"_s, u"1"_s}, true}}
+                                         << QStringList{u"Filename"_s, u"Character"_s, u"Count"_s};
         QTest::newRow("also while the hourglass shows")
             << false << true << ThreeRows << QStringList{u"Character"_s, u"Count"_s};
         QTest::newRow("an empty list") << false << false << ResultRows{} << QStringList{u"Character"_s, u"Count"_s};

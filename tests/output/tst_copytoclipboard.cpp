@@ -40,8 +40,7 @@ private slots:
             << ResultRows{{{u"C:\\a.txt"_s, u"e"_s, u"3"_s}, true}, {{u"C:\\docs\\b.txt"_s, u"e"_s, u"12"_s}, true}}
             << u"C:\\a.txt     \te\t3\r\nC:\\docs\\b.txt\te\t12\r\n"_s;
         QTest::newRow("an empty last cell keeps the tab before it")
-            << 3
-            << ResultRows{{{u"C:\\a.txt"_s, u"e"_s, QString()}, true}, {{u"C:\\a.txt"_s, u"t"_s, u"12"_s}, false}}
+            << 3 << ResultRows{{{u"C:\\a.txt"_s, u"e"_s, QString()}, true}, {{u"C:\\a.txt"_s, u"t"_s, u"12"_s}, false}}
             << u"C:\\a.txt\te\t\r\n"_s;
         QTest::newRow("a last cell loses its own trailing spaces")
             << 2 << ResultRows{{{u"e"_s, u"5  "_s}, true}} << u"e\t5\r\n"_s;
@@ -53,8 +52,7 @@ private slots:
             << 1 << ResultRows{{{u"ab"_s}, true}, {{u"abcd"_s}, true}} << u"ab\r\nabcd\r\n"_s;
         QTest::newRow("a tab character is a cell of its own text")
             << 2 << ResultRows{{{u"\t"_s, u"3"_s}, true}} << u"\t\t3\r\n"_s;
-        QTest::newRow("no row checked gives the empty text")
-            << 2 << ResultRows{{{u"e"_s, u"1"_s}, false}} << QString();
+        QTest::newRow("no row checked gives the empty text") << 2 << ResultRows{{{u"e"_s, u"1"_s}, false}} << QString();
     }
 
     void checkedRowsBecomePaddedTabSeparatedLines()

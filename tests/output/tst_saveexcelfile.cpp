@@ -77,13 +77,16 @@ private slots:
                            {u"A3"_s, u"/docs/b.txt"_s}, {u"B3"_s, u"t"_s},         {u"C3"_s, 12}};
         QTest::newRow("an empty cell takes no column, in the titles too")
             << true << ResultRows{{{u"/a.txt"_s, QString(), u"3"_s}, true}, {{u"/a.txt"_s, u"e"_s, u"5"_s}, true}}
-            << QJsonObject{{u"A1"_s, u"Filename"_s}, {u"B1"_s, u"Count"_s}, {u"A2"_s, u"/a.txt"_s},
-                           {u"B2"_s, 3},             {u"A3"_s, u"/a.txt"_s}, {u"B3"_s, u"e"_s},
+            << QJsonObject{{u"A1"_s, u"Filename"_s},
+                           {u"B1"_s, u"Count"_s},
+                           {u"A2"_s, u"/a.txt"_s},
+                           {u"B2"_s, 3},
+                           {u"A3"_s, u"/a.txt"_s},
+                           {u"B3"_s, u"e"_s},
                            {u"C3"_s, 5}};
         QTest::newRow("characters stay text, counts are numbers")
-            << false
-            << ResultRows{{{u"="_s, u"9"_s}, true}, {{u"-1"_s, u"-1"_s}, true}, {{u"+"_s, u"8"_s}, true},
-                          {{u"@"_s, u"7"_s}, true}, {{u"-"_s, u"6"_s}, true},   {{u"7"_s, u"5"_s}, true}}
+            << false << ResultRows{{{u"="_s, u"9"_s}, true}, {{u"-1"_s, u"-1"_s}, true}, {{u"+"_s, u"8"_s}, true},
+                                   {{u"@"_s, u"7"_s}, true}, {{u"-"_s, u"6"_s}, true},   {{u"7"_s, u"5"_s}, true}}
             << QJsonObject{{u"A1"_s, u"Character"_s}, {u"B1"_s, u"Count"_s}, {u"A2"_s, u"="_s}, {u"B2"_s, 9},
                            {u"A3"_s, u"-1"_s},        {u"B3"_s, -1},         {u"A4"_s, u"+"_s}, {u"B4"_s, 8},
                            {u"A5"_s, u"@"_s},         {u"B5"_s, 7},          {u"A6"_s, u"-"_s}, {u"B6"_s, 6},

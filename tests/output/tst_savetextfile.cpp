@@ -55,7 +55,9 @@ private slots:
             << QByteArray("/docs/a.txt\te\t3\r\n/docs/b c.txt\t\t\t12\r\n");
         QTest::newRow("windows-1252 bytes, and ? for what the page cannot hold")
             << false << QString()
-            << ResultRows{{{u"\u00e9"_s, u"4"_s}, false}, {{u"\u20ac"_s, u"2"_s}, false}, {{u"\u0416"_s, u"1"_s}, false}}
+            << ResultRows{{{u"\u00e9"_s, u"4"_s}, false},
+                          {{u"\u20ac"_s, u"2"_s}, false},
+                          {{u"\u0416"_s, u"1"_s}, false}}
             << QByteArray("\xe9\t4\r\n\x80\t2\r\n?\t1\r\n");
         QTest::newRow("the configured code page")
             << false << u"windows-1251"_s << ResultRows{{{u"\u0416"_s, u"1"_s}, false}, {{u"\u00e9"_s, u"4"_s}, false}}
@@ -143,8 +145,8 @@ private slots:
 
         window.form->PushButton6_Click();
 
-        const MessageRequest question{overwriteQuestion(name), window.form->applicationTitle(),
-                                      MessageButtons::YesNo, MessageIcon::None};
+        const MessageRequest question{overwriteQuestion(name), window.form->applicationTitle(), MessageButtons::YesNo,
+                                      MessageIcon::None};
         QCOMPARE(window.ts.messages.requests(), QList<MessageRequest>{question});
         QCOMPARE(contents(name), expected);
     }
@@ -164,9 +166,9 @@ private slots:
 
         const Failure noFile(52, u"Bad file name or number"_s);
         QCOMPARE(window.ts.messages.shown(),
-                 (QStringList{overwriteQuestion(name), ResultsWindow::errorBox(Handler, Failure::permissionDenied(), 130),
-                              ResultsWindow::errorBox(Handler, noFile, 142),
-                              ResultsWindow::errorBox(Handler, noFile, 142)}));
+                 (QStringList{
+                     overwriteQuestion(name), ResultsWindow::errorBox(Handler, Failure::permissionDenied(), 130),
+                     ResultsWindow::errorBox(Handler, noFile, 142), ResultsWindow::errorBox(Handler, noFile, 142)}));
         QCOMPARE(window.form->mousePointer(), pointers::Default);
         QCOMPARE(contents(name), QByteArray("old content\r\n"));
     }

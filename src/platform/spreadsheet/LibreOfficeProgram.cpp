@@ -24,7 +24,8 @@ QString resolveExecutable(const QString& name)
 
 } // namespace
 
-LibreOfficeProgram::LibreOfficeProgram(SettingsStore& settings) : settings_(settings) {}
+LibreOfficeProgram::LibreOfficeProgram(SettingsStore& settings) : settings_(settings)
+{}
 
 std::optional<LibreOfficeProgram::Launch> LibreOfficeProgram::launchFor(const QString& workbookPath)
 {
@@ -41,9 +42,8 @@ std::optional<LibreOfficeProgram::Launch> LibreOfficeProgram::launchFor(const QS
         QString name;
         QStringList leadingArguments;
     };
-    const Candidate candidates[] = {{u"localc"_s, {u"-n"_s}},
-                                    {u"libreoffice"_s, {u"--calc"_s, u"-n"_s}},
-                                    {u"soffice"_s, {u"--calc"_s, u"-n"_s}}};
+    const Candidate candidates[] = {
+        {u"localc"_s, {u"-n"_s}}, {u"libreoffice"_s, {u"--calc"_s, u"-n"_s}}, {u"soffice"_s, {u"--calc"_s, u"-n"_s}}};
     for (const Candidate& candidate : candidates) {
         const QString program = QStandardPaths::findExecutable(candidate.name);
         if (!program.isEmpty())

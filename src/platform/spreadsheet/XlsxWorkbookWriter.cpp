@@ -21,8 +21,8 @@ namespace {
 // other user can read the results or plant a file under the name.
 QString createPrivateFile()
 {
-    QTemporaryFile file(QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                            .filePath(u"Glyphtally-XXXXXX.xlsx"_s));
+    QTemporaryFile file(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(u"Glyphtally-XXXXXX.xlsx"_s));
     file.setAutoRemove(false);
     if (!file.open())
         throw Failure::pathFileAccessError();
@@ -35,8 +35,14 @@ void check(lxw_error result)
         throw Failure(errors::PathFileAccessError, QString::fromUtf8(lxw_strerror(result)));
 }
 
-lxw_row_t rowIndex(int row) { return static_cast<lxw_row_t>(row - 1); }
-lxw_col_t columnIndex(int column) { return static_cast<lxw_col_t>(column - 1); }
+lxw_row_t rowIndex(int row)
+{
+    return static_cast<lxw_row_t>(row - 1);
+}
+lxw_col_t columnIndex(int column)
+{
+    return static_cast<lxw_col_t>(column - 1);
+}
 
 } // namespace
 
