@@ -8,7 +8,7 @@
 #include "counting/CountRunHandlers.h"
 #include "counting/HeadlessWindow.h"
 #include "filelist/AddFolder.h"
-#include "output/ResultsFileLine.h"
+#include "output/ResultsFormats.h"
 #include "output/ResultsTextFile.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
@@ -32,7 +32,8 @@ namespace glyphtally {
 
 namespace {
 
-constexpr char Usage[] = "usage: glyphtally --count [--separate] [--word] [--codepage NAME] [--output FILE] PATH...\n";
+constexpr char Usage[] = "usage: glyphtally --count [--separate] [--word] [--codepage NAME] [--format tsv|csv|json]\n"
+                        "                        [--encoding NAME] [--output FILE] PATH...\n";
 
 void printError(const QString& text)
 {
@@ -44,6 +45,8 @@ struct CounterOptions
     bool separate = false;
     bool word = false;
     std::optional<QString> codePage;
+    std::optional<QString> encoding;
+    ResultsFormat format = ResultsFormat::Tsv;
     std::optional<QString> output;
     QStringList paths;
 };
@@ -71,6 +74,11 @@ std::optional<CounterOptions> parseOptions(const QStringList& arguments)
             continue;
         else if (argument == u"--output"_s && (options.output = value()))
             continue;
+        else if (argument == u"--encoding"_s && (options.encoding = value()))
+            continue;
+        else if (const auto format = argument == u"--format"_s ? resultsFormatNamed(value().value_or(QString()))
+                                                                 : std::nullopt)
+            options.format = *format;
         else
             return std::nullopt;
     }
@@ -167,31 +175,44 @@ void addPaths(const QStringList& paths, ListViewModel& fileList, Services& servi
     }
 }
 
-bool writeRowsToStandardOutput(HeadlessWindow& window, const AnsiCodePage& codePage)
+// Hands the formatted rows to write, a piece at a time.
+template <typename Write>
+void formatRows(HeadlessWindow& window, ResultsFormat format, const AnsiCodePage& encoding, Write write)
 {
     const ListViewModel& results = window.resultsList();
-    const CountMode mode = window.countMode().value_or(CountMode::OneCountForAllFiles);
-    QByteArray pending;
-    for (int n = 1; n <= results.itemCount(); ++n) {
-        pending += codePage.encode(ResultsFileLine(results.item(n), mode));
-        if (pending.size() >= 65536 || n == results.itemCount()) {
-            if (std::fwrite(pending.constData(), 1, pending.size(), stdout) != std::size_t(pending.size()))
-                break;
-            pending.clear();
-        }
-    }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const ResultsFormatter formatter(format, window.countMode().value_or(CountMode::OneCountForAllFiles), encoding);
+    write(formatter.begin());
+    for (int n = 1; n <= results.itemCount(); ++n)
+        write(formatter.row(results.item(n), n == 1));
+    write(formatter.end(results.itemCount() == 0));
 }
 
-void writeRowsToFile(HeadlessWindow& window, FileSystem& fileSystem, const AnsiCodePage& codePage,
-                     const QString& name)
+bool writeRowsToStandardOutput(HeadlessWindow& window, ResultsFormat format, const AnsiCodePage& encoding)
 {
-    const ListViewModel& results = window.resultsList();
-    const CountMode mode = window.countMode().value_or(CountMode::OneCountForAllFiles);
+    QByteArray pending;
+    bool written = true;
+    const auto flush = [&] {
+        written = written && std::fwrite(pending.constData(), 1, pending.size(), stdout) == std::size_t(pending.size());
+        pending.clear();
+    };
+    formatRows(window, format, encoding, [&](const QString& piece) {
+        pending += encoding.encode(piece);
+        if (pending.size() >= 65536)
+            flush();
+    });
+    flush();
+    return written && std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+void writeRowsToFile(HeadlessWindow& window, FileSystem& fileSystem, ResultsFormat format,
+                     const AnsiCodePage& encoding, const QString& name)
+{
     ResultsTextFile file;
-    file.open(fileSystem, codePage, name);
-    for (int n = 1; n <= results.itemCount(); ++n)
-        file.writeLine(ResultsFileLine(results.item(n), mode));
+    file.open(fileSystem, encoding, name);
+    formatRows(window, format, encoding, [&file](const QString& piece) {
+        if (!piece.isEmpty())
+            file.writeLine(piece);
+    });
     file.close();
 }
 
@@ -208,8 +229,10 @@ int RunHeadlessCounter(const QStringList& arguments)
     IniSettingsStore userSettings;
     CodePageSetting settings(userSettings, options->codePage);
     std::optional<AnsiCodePage> codePage;
+    std::optional<AnsiCodePage> encoding;
     try {
         codePage.emplace(configuredCodePage(settings));
+        encoding.emplace(options->encoding ? AnsiCodePage(*options->encoding) : *codePage);
     } catch (const Failure& failure) {
         printError(failure.description());
         std::fputs(Usage, stderr);
@@ -239,12 +262,12 @@ int RunHeadlessCounter(const QStringList& arguments)
 
     if (options->output) {
         try {
-            writeRowsToFile(window, fileSystem, *codePage, *options->output);
+            writeRowsToFile(window, fileSystem, options->format, *encoding, *options->output);
         } catch (...) {
             printError(*options->output + u": "_s + HandlerTrap::describeCurrentFailure());
             return 1;
         }
-    } else if (!writeRowsToStandardOutput(window, *codePage)) {
+    } else if (!writeRowsToStandardOutput(window, options->format, *encoding)) {
         printError(u"cannot write to standard output"_s);
         return 1;
     }

@@ -1,0 +1,109 @@
+#include "output/ResultsFormats.h"
+#include "platform/AnsiCodePage.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace glyphtally;
+
+namespace {
+
+using Rows = std::vector<ListViewModel::Item>;
+
+QString format(ResultsFormat kind, CountMode mode, const Rows& rows, const AnsiCodePage& target = AnsiCodePage())
+{
+    const ResultsFormatter formatter(kind, mode, target);
+    QString text = formatter.begin();
+    for (std::size_t n = 0; n < rows.size(); ++n)
+        text += formatter.row(rows[n], n == 0);
+    return text + formatter.end(rows.empty());
+}
+
+const Rows OneCount{{u"e"_s, {u"120"_s}, false}, {u","_s, {u"7"_s}, true}, {u"\""_s, {u"3"_s}, false}};
+const Rows Separate{{u"/tmp/a, b.txt"_s, {u"\t"_s, u"2"_s}, false}, {u"/tmp/c.txt"_s, {u"-1"_s, u"-1"_s}, false}};
+
+} // namespace
+
+class ResultsFormatsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void threeFormats_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("tsv is the results file") << int(ResultsFormat::Tsv) << false
+                                                 << u"e\t120\r\n,\t7\r\n\"\t3\r\n"_s;
+        QTest::newRow("csv quotes commas and quotes")
+            << int(ResultsFormat::Csv) << false << u"Character,Count\r\ne,120\r\n\",\",7\r\n\"\"\"\",3\r\n"_s;
+        QTest::newRow("csv in separate counts")
+            << int(ResultsFormat::Csv) << true
+            << u"Filename,Character,Count\r\n\"/tmp/a, b.txt\",\t,2\r\n/tmp/c.txt,-1,-1\r\n"_s;
+        QTest::newRow("json")
+            << int(ResultsFormat::Json) << false
+            << u"[\n  {\"character\": \"e\", \"codePoint\": 101, \"count\": 120},\n"
+               u"  {\"character\": \",\", \"codePoint\": 44, \"count\": 7},\n"
+               u"  {\"character\": \"\\\"\", \"codePoint\": 34, \"count\": 3}\n]\n"_s;
+        QTest::newRow("json in separate counts, with the empty-text marker")
+            << int(ResultsFormat::Json) << true
+            << u"[\n  {\"file\": \"/tmp/a, b.txt\", \"character\": \"\\u0009\", \"codePoint\": 9, \"count\": 2},\n"
+               u"  {\"file\": \"/tmp/c.txt\", \"character\": \"-1\", \"codePoint\": null, \"count\": -1}\n]\n"_s;
+    }
+
+    void threeFormats()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, separate);
+        QFETCH(QString, expected);
+        const CountMode mode = separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles;
+        QCOMPARE(format(ResultsFormat(kind), mode, separate ? Separate : OneCount), expected);
+    }
+
+    void jsonEscapesWhatTheEncodingCannotHold()
+    {
+        const Rows rows{{u"Ж"_s, {u"1"_s}, false}, {QString(QChar(0xD83D)), {u"1"_s}, false}, {u"é"_s, {u"1"_s}, false}};
+        const QString text = format(ResultsFormat::Json, CountMode::OneCountForAllFiles, rows);
+        QVERIFY(text.contains(u"\"\\u0416\""_s));
+        QVERIFY(text.contains(u"\"\\ud83d\""_s));
+        QVERIFY(text.contains(u"\"é\""_s));
+        const QString utf8 =
+            format(ResultsFormat::Json, CountMode::OneCountForAllFiles, rows, AnsiCodePage(u"UTF-8"_s));
+        QVERIFY(utf8.contains(u"\"Ж\""_s));
+    }
+
+    void anEmptyTableIsAnEmptyArray()
+    {
+        QCOMPARE(format(ResultsFormat::Json, CountMode::OneCountForAllFiles, {}), u"[]\n"_s);
+        QCOMPARE(format(ResultsFormat::Tsv, CountMode::OneCountForAllFiles, {}), QString());
+    }
+
+    void theCounterWritesEachFormatInTheChosenEncoding()
+    {
+        QTemporaryDir dir;
+        QFile input(dir.filePath(u"in.txt"_s));
+        QVERIFY(input.open(QIODevice::WriteOnly));
+        input.write("\xe9\xe9,");
+        input.close();
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_CONFIG_HOME"_s, dir.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(GLYPHTALLY_EXECUTABLE),
+                      {u"--count"_s, u"--format"_s, u"csv"_s, u"--encoding"_s, u"UTF-8"_s, input.fileName()});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 0);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray("Character,Count\r\n\xc3\xa9,2\r\n\",\",1\r\n"));
+
+        process.start(QStringLiteral(GLYPHTALLY_EXECUTABLE), {u"--count"_s, u"--format"_s, u"xml"_s, input.fileName()});
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 2);
+        QVERIFY(process.readAllStandardError().contains("--format tsv|csv|json"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ResultsFormatsTest)
+#include "tst_resultsformats.moc"
