@@ -1,13 +1,11 @@
 // Files and folders dropped onto the file list.
 
-#include "FileDrops.h"
-
 #include "AddFolder.h"
 #include "FileListHandlers.h"
 #include "core/HandlerTrap.h"
 #include "core/MainModule.h"
-#include "core/MainWindow.h"
 #include "core/ListViewModel.h"
+#include "core/MainWindow.h"
 #include "core/Services.h"
 
 #include <QDropEvent>
@@ -20,6 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
+namespace {
+
+// True when the dragged data is a list of local files and nothing else.
 bool carriesFileList(const QMimeData* data)
 {
     if (!data || !data->hasUrls())
@@ -35,6 +36,8 @@ QStringList droppedPaths(const QMimeData* data)
         paths << url.toLocalFile();
     return paths;
 }
+
+} // namespace
 
 void FileListHandlers::ListView1_OLEDragOver(QDragMoveEvent* event)
 {
