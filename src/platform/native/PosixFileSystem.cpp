@@ -110,7 +110,11 @@ private:
 class SaveFileWriter final : public ByteWriter
 {
 public:
-    explicit SaveFileWriter(const QString& path) : file_(path) {}
+    explicit SaveFileWriter(const QString& path) : file_(path)
+    {
+        // A writable file in a folder that takes no new files can only be written in place.
+        file_.setDirectWriteFallback(true);
+    }
 
     void open()
     {
