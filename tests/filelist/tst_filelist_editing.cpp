@@ -190,18 +190,20 @@ private slots:
     void heldEntryGoneFromTheList_data()
     {
         QTest::addColumn<QString>("removal");
+        QTest::addColumn<int>("moveOnto");
         QTest::addColumn<QStringList>("order");
         const QStringList e = letters(4);
-        // Entry 3 is held; afterwards the pointer moves onto what is then entry 3.
-        QTest::newRow("held entry removed") << u"held"_s << QStringList{e[0], e[1], e[3]};
-        QTest::newRow("list cleared and filled again") << u"clear"_s << letters(4);
+        // Entry 3 is held when the list changes under it.
+        QTest::newRow("held entry removed") << u"held"_s << 2 << QStringList{e[0], e[1], e[3]};
+        QTest::newRow("list cleared and filled again") << u"clear"_s << 2 << letters(4);
         // The held entry moves up with the list and is still held.
-        QTest::newRow("an entry before it removed") << u"before"_s << QStringList{e[1], e[3], e[2]};
+        QTest::newRow("an entry before it removed") << u"before"_s << 3 << QStringList{e[1], e[3], e[2]};
     }
 
     void heldEntryGoneFromTheList()
     {
         QFETCH(QString, removal);
+        QFETCH(int, moveOnto);
         QFETCH(QStringList, order);
         Window window(letters(4));
         window.press(3);
@@ -215,8 +217,8 @@ private slots:
             for (const QString& entry : letters(4))
                 window.form.fileList().addItem(entry);
         }
-        QTest::mouseMove(window.viewport(), window.centreOf(3));
-        window.release(3);
+        window.moveOver(moveOnto);
+        window.release(moveOnto);
 
         QCOMPARE(window.entries(), order);
     }
