@@ -7,6 +7,7 @@
 #include "core/MainModule.h"
 #include "core/Services.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/seams/Desktop.h"
 #include "platform/seams/FileSystem.h"
 
 #include <QDir>
@@ -69,6 +70,8 @@ void AddFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListVie
             .GetSubDirectories2016(folders, true);
     });
     for (const QString& listed : folders) {
+        // A tree of many thousand files must not hold the window still while they join.
+        services.eventLoop.yield();
         const QString path = listed.chopped(1);
         const QStringList names =
             step(120, [&] { return GetFilesInFolder(fileSystem, path, pattern); }).value_or(QStringList());

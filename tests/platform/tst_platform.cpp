@@ -69,9 +69,12 @@ private slots:
     void aStoreThatCannotBeWrittenFails()
     {
         QFile::remove(configHome_.filePath(u"Marlowind.ini"_s));
+        // A folder with something in it: nothing can be renamed over it.
         QVERIFY(QDir(configHome_.path()).mkdir(u"Marlowind.ini"_s));
+        writeFile(configHome_.filePath(u"Marlowind.ini/keep"_s));
         try {
-            IniSettingsStore{}.write(u"Extension"_s, u"doc"_s);
+            // A value the store has not seen, so the write really goes to disk.
+            IniSettingsStore{}.write(u"Extension"_s, u"rtf"_s);
             QFAIL("no failure");
         } catch (const Failure& failure) {
             QCOMPARE(failure.number(), 70);
@@ -177,6 +180,30 @@ private slots:
         QCOMPARE(fs.listSubFolders(dir.path()), QStringList{u"folder.txt"_s});
         QVERIFY(fs.listFiles(dir.filePath(u"missing"_s), u"*.*"_s).isEmpty());
         QVERIFY_THROWS_EXCEPTION(Failure, fs.listSubFolders(dir.filePath(u"missing"_s)));
+    }
+
+    void wildcards_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("extension ignoring case") << u"*.txt"_s << u"c.TXT"_s << true;
+        QTest::newRow("other extension") << u"*.txt"_s << u"b.doc"_s << false;
+        QTest::newRow("every name") << u"*.*"_s << u"README"_s << true;
+        QTest::newRow("star dot star on no extension") << u"a*.*"_s << u"abc"_s << true;
+        QTest::newRow("question mark") << u"?.doc"_s << u"ab.doc"_s << false;
+        QTest::newRow("star in the middle") << u"*a*b.txt"_s << u"xxaxxab.txt"_s << true;
+        QTest::newRow("trailing stars") << u"a**"_s << u"a"_s << true;
+        QTest::newRow("many stars, no match, long name")
+            << u"*a*a*a*a*a*a*a*a*a*a*b"_s << QString(200, u'a') << false;
+    }
+
+    void wildcards()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, name);
+        QFETCH(bool, matches);
+        QCOMPARE(wildcardMatches(pattern, name), matches);
     }
 
     void readingFailsWithTheClassicNumbers()

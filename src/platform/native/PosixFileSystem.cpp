@@ -63,25 +63,32 @@ int forEachEntry(const QString& folder, Visit visit)
     return 0;
 }
 
+// Greedy matching that returns to the last "*" on a mismatch: linear in practice and never
+// exponential, however many stars a typed extension holds.
 bool wildcardMatchesFrom(QStringView pattern, QStringView name)
 {
-    while (!pattern.isEmpty()) {
-        const QChar p = pattern.front();
-        if (p == u'*') {
-            pattern = pattern.mid(1);
-            for (qsizetype skip = 0; skip <= name.size(); ++skip)
-                if (wildcardMatchesFrom(pattern, name.mid(skip)))
-                    return true;
+    const auto same = [](QChar p, QChar n) { return p == u'?' || p.toCaseFolded() == n.toCaseFolded(); };
+    qsizetype p = 0;
+    qsizetype n = 0;
+    qsizetype star = -1;
+    qsizetype resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            star = p++;
+            resume = n;
+        } else if (p < pattern.size() && same(pattern[p], name[n])) {
+            ++p;
+            ++n;
+        } else if (star >= 0) {
+            p = star + 1;
+            n = ++resume;
+        } else {
             return false;
         }
-        if (name.isEmpty())
-            return false;
-        if (p != u'?' && p.toCaseFolded() != name.front().toCaseFolded())
-            return false;
-        pattern = pattern.mid(1);
-        name = name.mid(1);
     }
-    return name.isEmpty();
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
 }
 
 class FdReader final : public ByteReader
@@ -130,7 +137,9 @@ public:
     }
     void commit() override
     {
-        if (!file_.commit())
+        // QSaveFile commits even when its buffered bytes could not be written (a full disk),
+        // putting a short file in place of the old one; so they must reach the disk first.
+        if (!file_.flush() || !file_.commit())
             throw failure();
     }
 
