@@ -33,8 +33,8 @@ and the tree's folder, and handles the window's events at every yield as the pro
 $runs
 
 The walk of the folders yields about 10,800 times and never holds the window long. The
-files are listed, tested and appended after the walk, folder after folder, with no yield in
-between, as the folder rules say: that last stretch, under a hundredth of a millisecond a
-file, is the longest time the window cannot repaint, about a second per 100,000 files.
+files are then listed, tested and appended folder after folder, with a yield whenever 50 ms
+of that work have passed, so the window repaints throughout: the longest time it cannot is
+about 50 ms, however large the tree.
 RESULTS
 echo "wrote $here/RESULTS.md"

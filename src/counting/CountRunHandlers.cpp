@@ -2,7 +2,7 @@
 
 #include "CharF.h"
 #include "CharacterTally.h"
-#include "PacedYield.h"
+#include "core/PacedYield.h"
 #include "RFTSFSO.h"
 #include "Word1.h"
 #include "core/HandlerTrap.h"

@@ -5,9 +5,9 @@
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
 #include "core/MainModule.h"
+#include "core/PacedYield.h"
 #include "core/Services.h"
 #include "platform/AnsiCodePage.h"
-#include "platform/seams/Desktop.h"
 #include "platform/seams/FileSystem.h"
 
 #include <QDir>
@@ -69,9 +69,10 @@ void AddFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListVie
         SubFolderWalk(fileSystem, services.eventLoop, errorBox, configuredCodePage(services.settings))
             .GetSubDirectories2016(folders, true);
     });
+    // A tree of many thousand files must not hold the window still while they join.
+    PacedYield yieldNow(services.eventLoop);
     for (const QString& listed : folders) {
-        // A tree of many thousand files must not hold the window still while they join.
-        services.eventLoop.yield();
+        yieldNow();
         const QString path = listed.chopped(1);
         const QStringList names =
             step(120, [&] { return GetFilesInFolder(fileSystem, path, pattern); }).value_or(QStringList());
