@@ -110,6 +110,24 @@ QByteArray formattingPage(const QList<quint32>& boundaries, const QList<QByteArr
     return page;
 }
 
+constexpr int SectorSize = 512; // of a compound file as compoundFile() writes it
+
+// Byte by byte: GCC's bounds analysis takes a raw pointer into a QByteArray for its
+// one-byte empty buffer.
+quint32 u32At(const QByteArray& bytes, qsizetype offset)
+{
+    quint32 value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<quint8>(bytes[offset + i]);
+    return value;
+}
+
+void setU32(QByteArray& bytes, qsizetype offset, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<char>(value >> (8 * i));
+}
+
 } // namespace
 
 QByteArray zipArchive(const QList<NamedBytes>& entries, bool deflate)
@@ -244,6 +262,20 @@ QByteArray wordDocument(const WordDocumentParts& parts)
 QByteArray wordDocument(const QList<WordPiece>& pieces, const QList<WordFormatting>& formatting)
 {
     return wordDocument(wordDocumentParts(pieces, formatting));
+}
+
+QByteArray wordDocumentWithNextSector(quint32 next)
+{
+    WordDocumentParts parts = wordDocumentParts({{u"text\r"_s}});
+    parts.wordDocument.append(QByteArray(8192, '\0'));
+    QByteArray file = wordDocument(parts);
+    const QByteArray name = QByteArray("W\0o\0r\0d\0D\0o\0c\0u\0m\0e\0n\0t\0", 24);
+    const qsizetype entry = file.indexOf(name);
+    Q_ASSERT(entry > 0);
+    const quint32 start = u32At(file, entry + 0x74);
+    const quint32 fatSector = u32At(file, 0x4C);
+    setU32(file, (fatSector + 1) * SectorSize + start * 4, next == 0 ? start : next);
+    return file;
 }
 
 QString textOf(const QByteArray& document, const ReadLimits& limits)

@@ -63,6 +63,11 @@ QByteArray wordDocument(const QList<WordPiece>& pieces, const QList<WordFormatti
 inline constexpr int FibFlagsOffset = 0x0A;
 inline constexpr int FibClxOffset = 0x1A2;
 
+// A binary Word document whose WordDocument stream is large enough to live in regular
+// sectors, with the FAT entry of its first sector changed to next (0 chains the sector
+// to itself).
+QByteArray wordDocumentWithNextSector(quint32 next);
+
 // The reader's text of a document in memory, in the Windows-1252 ANSI page.
 QString textOf(const QByteArray& document, const ReadLimits& limits = {});
 

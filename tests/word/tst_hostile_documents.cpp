@@ -22,40 +22,6 @@ QByteArray docxWithDocumentXml(const QByteArray& documentXml)
 
 const QByteArray WordNamespace = R"(xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main")";
 
-constexpr int SectorSize = 512;
-
-// Byte by byte: GCC's bounds analysis takes a raw pointer into a QByteArray for its
-// one-byte empty buffer.
-quint32 u32At(const QByteArray& bytes, qsizetype offset)
-{
-    quint32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | static_cast<quint8>(bytes[offset + i]);
-    return value;
-}
-
-void setU32(QByteArray& bytes, qsizetype offset, quint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = static_cast<char>(value >> (8 * i));
-}
-
-// A binary Word document whose WordDocument stream is large enough to live in
-// regular sectors, with the FAT entry of its first sector changed to next.
-QByteArray wordDocumentWithNextSector(quint32 next)
-{
-    WordDocumentParts parts = wordDocumentParts({{u"text\r"_s}});
-    parts.wordDocument.append(QByteArray(8192, '\0'));
-    QByteArray file = wordDocument(parts);
-    const QByteArray name = QByteArray("W\0o\0r\0d\0D\0o\0c\0u\0m\0e\0n\0t\0", 24);
-    const qsizetype entry = file.indexOf(name);
-    Q_ASSERT(entry > 0);
-    const quint32 start = u32At(file, entry + 0x74);
-    const quint32 fatSector = u32At(file, 0x4C);
-    setU32(file, (fatSector + 1) * SectorSize + start * 4, next == 0 ? start : next);
-    return file;
-}
-
 } // namespace
 
 class HostileDocumentsTest : public QObject
