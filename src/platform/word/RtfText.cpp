@@ -96,6 +96,10 @@ public:
         for (RtfToken token = tokenizer_.next(); token.kind != RtfToken::Kind::End && !ended_;
              token = tokenizer_.next())
             handle(token);
+        // A file cut short loses the document's closing brace: counting what is left
+        // would pass a part for the whole.
+        if (!ended_)
+            throw documentfailures::damaged(u"it ends before its last group is closed"_s);
         flushBytes();
         return std::move(story_).finish();
     }
