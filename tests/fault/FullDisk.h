@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace glyphtally::test {
+
+// A real file system without a free block: a 64 KiB tmpfs mounted for the test, holding an
+// old file and a filler that takes every block left. Mounting needs root and a system that
+// allows it; isMounted() says whether it worked.
+class FullDisk
+{
+public:
+    explicit FullDisk(const QByteArray& oldFileBytes);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool isMounted() const { return mounted_; }
+    QString folder() const { return mountPoint_.path(); }
+    QString oldFile() const { return mountPoint_.filePath(QStringLiteral("results.txt")); }
+
+private:
+    void fill();
+
+    QTemporaryDir mountPoint_;
+    bool mounted_ = false;
+};
+
+} // namespace glyphtally::test

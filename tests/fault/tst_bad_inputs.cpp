@@ -1,0 +1,449 @@
+// Bad inputs and hostile conditions, each driven through the real window or the headless
+// counter: every one must end in a clear failure that names what went wrong, and nothing
+// the user already had may be lost on the way.
+
+#include "FaultWindow.h"
+#include "FullDisk.h"
+#include "word/WordTestDocuments.h"
+
+#include "core/ErrorReportBox.h"
+#include "platform/Failure.h"
+#include "platform/native/IniSettingsStore.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QStringEncoder>
+#include <QTest>
+
+#include <optional>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+using namespace glyphtally;
+using namespace glyphtally::test;
+
+namespace {
+
+enum class RunKind { Text, Word };
+
+QString runLocation(RunKind kind)
+{
+    return kind == RunKind::Text ? u"in Ostrevan2021/08/31.Form1.PushButton4_Click "_s
+                                 : u"in Ostrevan2021/08/31.Form1.PushButton7_Click "_s;
+}
+
+void start(FaultWindow& window, RunKind kind)
+{
+    if (kind == RunKind::Text)
+        window.form.PushButton4_Click();
+    else
+        window.form.PushButton7_Click();
+}
+
+// A document that the reader must refuse, and the description the user is given.
+struct BadDocument
+{
+    QString name;
+    QByteArray bytes;
+    QString description;
+};
+
+QByteArray cutInHalf(const QByteArray& document) { return document.left(document.size() / 2); }
+
+// content.xml of an OpenDocument text whose one paragraph expands a nest of entities
+// (ten to the power of depth copies of "lol").
+QByteArray entityBombContent(int depth)
+{
+    QByteArray declarations = R"(<!ENTITY e0 "lol">)";
+    for (int level = 1; level <= depth; ++level)
+        declarations += "<!ENTITY e" + QByteArray::number(level) + " \"" +
+                        QByteArray("&e" + QByteArray::number(level - 1) + ";").repeated(10) + "\">";
+    return R"(<?xml version="1.0"?><!DOCTYPE office:document-content [)" + declarations + "]>" +
+           R"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+           R"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"><office:body><office:text><text:p>&e)" +
+           QByteArray::number(depth) + ";</text:p></office:text></office:body></office:document-content>";
+}
+
+QList<BadDocument> badDocuments()
+{
+    const QString sentence = u"Some text here."_s;
+    const QByteArray odtType = "application/vnd.oasis.opendocument.text";
+    return {
+        {u"cut short.docx"_s, cutInHalf(docx((u"<w:p><w:r><w:t>"_s + sentence + u"</w:t></w:r></w:p>"_s).repeated(200))),
+         u"The document is damaged: its zip archive cannot be opened (Broken zip file structure)."_s},
+        {u"cut short.doc"_s, cutInHalf(wordDocument({{(sentence + u'\r').repeated(200)}})),
+         u"The document is damaged: its compound file cannot be opened (Inconsistent block allocation table)."_s},
+        {u"cut short.odt"_s, cutInHalf(odt((u"<text:p>"_s + sentence + u"</text:p>"_s).repeated(200))),
+         u"The document is damaged: its zip archive cannot be opened (Broken zip file structure)."_s},
+        {u"cut short.rtf"_s, cutInHalf("{\\rtf1\\ansi " + (sentence.toLatin1() + "\\par ").repeated(200) + "}"),
+         u"The document is damaged: it ends before its last group is closed."_s},
+        {u"zip bomb.docx"_s, docx(u"<w:p><w:r><w:t>"_s + QString(32 << 20, u'a') + u"</w:t></w:r></w:p>"_s),
+         u"The document was refused: its part word/document.xml is compressed more than 200 to 1, as zip bombs are."_s},
+        {u"entity bomb.odt"_s, zipArchive({{u"mimetype"_s, odtType}, {u"content.xml"_s, entityBombContent(9)}}),
+         u"The document was refused: its part content.xml has a document type declaration, which documents never need."_s},
+        {u"sector loop.doc"_s, wordDocumentWithNextSector(0),
+         u"The document is damaged: its file information block cannot be read."_s},
+    };
+}
+
+QByteArray goodDocument() { return docx(u"<w:p><w:r><w:t>gg</w:t></w:r></w:p>"_s); }
+
+// Every file under a folder with its bytes: what a failed save must leave exactly as it was.
+QMap<QString, QByteArray> filesUnder(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        files.insert(it.filePath(), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+struct CounterRun
+{
+    int exitCode = -1;
+    QByteArray output;
+    QString errors;
+};
+
+// The built program's headless counter, with a settings folder of its own.
+CounterRun runCounter(const QStringList& arguments)
+{
+    QTemporaryDir configHome;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_CONFIG_HOME"_s, configHome.path());
+    QProcess counter;
+    counter.setProcessEnvironment(environment);
+    counter.start(QStringLiteral(GLYPHTALLY_EXECUTABLE), QStringList{u"--count"_s} + arguments);
+    if (!counter.waitForFinished(60000))
+        qFatal("the headless counter did not finish");
+    return {counter.exitStatus() == QProcess::NormalExit ? counter.exitCode() : -1, counter.readAllStandardOutput(),
+            QString::fromLocal8Bit(counter.readAllStandardError())};
+}
+
+enum class Unreadable { DeletedAfterListing, WithoutReadPermission, Folder };
+
+enum class SaveTarget { FolderWithoutWritePermission, Folder, FullDisk, FullDiskInjected };
+
+struct ExpectedBox
+{
+    QString description;
+    int label = 0;
+};
+
+const Failure DiskFull(61, u"Disk full"_s);
+const Failure NoFileOpen(52, u"Bad file name or number"_s);
+
+} // namespace
+
+class BadInputsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir configHome_;
+
+private slots:
+    void initTestCase()
+    {
+        // The real settings store works in a folder of this test's, never in the user's.
+        QVERIFY(configHome_.isValid());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome_.path()));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configHome_.path());
+    }
+
+    void aFileThatCannotBeReadIsReportedAndTheRunGoesOn_data()
+    {
+        QTest::addColumn<RunKind>("kind");
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<Unreadable>("fault");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<int>("label");
+        QTest::addColumn<QStringList>("rowsOfTheFile");
+        QTest::newRow("deleted after listing, text run") << RunKind::Text << false << Unreadable::DeletedAfterListing
+                                                         << u"File not found"_s << 130 << QStringList{};
+        QTest::newRow("deleted after listing, word run, separate counts")
+            << RunKind::Word << true << Unreadable::DeletedAfterListing << u"File not found"_s << 152
+            << QStringList{u"|-1|-1"_s};
+        QTest::newRow("no read permission, text run, separate counts")
+            << RunKind::Text << true << Unreadable::WithoutReadPermission << u"Permission denied"_s << 170
+            << QStringList{};
+        QTest::newRow("a folder, text run") << RunKind::Text << false << Unreadable::Folder
+                                            << u"Path/File access error"_s << 130 << QStringList{};
+        QTest::newRow("a folder, word run") << RunKind::Word << false << Unreadable::Folder
+                                            << u"Path/File access error"_s << 124 << QStringList{};
+    }
+
+    void aFileThatCannotBeReadIsReportedAndTheRunGoesOn()
+    {
+        QFETCH(RunKind, kind);
+        QFETCH(bool, separate);
+        QFETCH(Unreadable, fault);
+        QFETCH(QString, description);
+        QFETCH(int, label);
+        QFETCH(QStringList, rowsOfTheFile);
+        FaultWindow window;
+        if (separate)
+            window.selectSeparateCounts();
+        const QString bad = window.listFile(u"bad.txt"_s, "bb");
+        const QString good = window.listFile(u"good.txt"_s, "kk");
+        switch (fault) {
+        case Unreadable::DeletedAfterListing:
+            // The run's first yield comes just before it reads the first file.
+            window.ts.eventLoop.onYield = [&](int yields) {
+                if (yields == 1)
+                    QFile::remove(bad);
+            };
+            break;
+        case Unreadable::WithoutReadPermission:
+            // Tests run as root, which reads a file whatever its permission bits say.
+            window.ts.fileSystem.readFailures.insert(bad, Failure::permissionDenied());
+            break;
+        case Unreadable::Folder:
+            QVERIFY(QFile::remove(bad) && QDir().mkdir(bad));
+            break;
+        }
+
+        start(window, kind);
+
+        QCOMPARE(window.ts.messages.shown(),
+                 (QStringList{ErrorReportBox::compose(description, runLocation(kind), label), u"Done."_s}));
+        QStringList rows;
+        for (const QString& row : rowsOfTheFile)
+            rows << bad + row;
+        rows << (separate ? good + u"|k|2"_s : u"k|2"_s);
+        QCOMPARE(window.rows(), rows);
+        QCOMPARE(window.form.fileList().itemTexts(), (QStringList{bad, good}));
+        QVERIFY(window.isIdle());
+    }
+
+    void aDocumentThatCannotBeReadIsReportedAndTheRunGoesOn_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<QString>("description");
+        for (const BadDocument& document : badDocuments())
+            QTest::newRow(qPrintable(document.name)) << document.bytes << document.description;
+    }
+
+    void aDocumentThatCannotBeReadIsReportedAndTheRunGoesOn()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(QString, description);
+        FaultWindow window;
+        window.listFile(u"bad"_s, document);
+        window.listFile(u"good.docx"_s, goodDocument());
+
+        window.form.PushButton7_Click();
+
+        QCOMPARE(window.ts.messages.shown(),
+                 (QStringList{ErrorReportBox::compose(description, runLocation(RunKind::Word), 124), u"Done."_s}));
+        QCOMPARE(window.rows(), QStringList{u"g|2"_s});
+        QVERIFY(window.isIdle());
+    }
+
+    // Word opens an empty file as an empty document, so this is no failure at all.
+    void anEmptyDocumentCountsAsAnEmptyText()
+    {
+        FaultWindow window;
+        window.selectSeparateCounts();
+        const QString empty = window.listFile(u"empty.docx"_s, {});
+        const QString good = window.listFile(u"good.docx"_s, goodDocument());
+
+        window.form.PushButton7_Click();
+
+        QCOMPARE(window.ts.messages.shown(), QStringList{u"Done."_s});
+        QCOMPARE(window.rows(), (QStringList{empty + u"|-1|-1"_s, good + u"|g|2"_s}));
+        QVERIFY(window.isIdle());
+    }
+
+    void aSaveThatCannotBeWrittenKeepsTheOldFileAndTheResults_data()
+    {
+        QTest::addColumn<SaveTarget>("target");
+        QTest::addColumn<QList<ExpectedBox>>("boxes");
+        const ExpectedBox noFileForRow{NoFileOpen.description(), 142};
+        QTest::newRow("a folder without write permission")
+            << SaveTarget::FolderWithoutWritePermission
+            << QList<ExpectedBox>{{u"Permission denied"_s, 130}, noFileForRow, noFileForRow};
+        QTest::newRow("a folder") << SaveTarget::Folder
+                                  << QList<ExpectedBox>{{u"Path/File access error"_s, 130}, noFileForRow, noFileForRow};
+        QTest::newRow("a full disk") << SaveTarget::FullDisk << QList<ExpectedBox>{{DiskFull.description(), 146}};
+        QTest::newRow("a full disk, as the file system reports it to a write")
+            << SaveTarget::FullDiskInjected
+            << QList<ExpectedBox>{
+                   {DiskFull.description(), 142}, {DiskFull.description(), 142}, {DiskFull.description(), 146}};
+    }
+
+    void aSaveThatCannotBeWrittenKeepsTheOldFileAndTheResults()
+    {
+        QFETCH(SaveTarget, target);
+        QFETCH(QList<ExpectedBox>, boxes);
+        FaultWindow window;
+        window.listFile(u"counted.txt"_s, "aab");
+        window.form.PushButton4_Click();
+        const QStringList results{u"a|2"_s, u"b|1"_s};
+        QCOMPARE(window.rows(), results);
+
+        const QByteArray oldBytes = "old results\r\n";
+        std::optional<FullDisk> fullDisk;
+        QString name;
+        switch (target) {
+        case SaveTarget::FolderWithoutWritePermission: {
+            const QString locked = window.folder.filePath(u"locked"_s);
+            QVERIFY(QDir().mkdir(locked));
+            name = window.makeFile(u"locked/results.txt"_s, oldBytes);
+            QVERIFY(::chmod(QFile::encodeName(locked).constData(), 0555) == 0);
+            // Root writes into any folder whatever its permission bits say, so the refusal
+            // is the file system's, through its seam.
+            window.ts.fileSystem.createFailures.insert(name, Failure::permissionDenied());
+            break;
+        }
+        case SaveTarget::Folder:
+            name = window.folder.filePath(u"results.txt"_s);
+            QVERIFY(QDir().mkdir(name));
+            window.makeFile(u"results.txt/kept.txt"_s, oldBytes);
+            break;
+        case SaveTarget::FullDisk:
+            fullDisk.emplace(oldBytes);
+            if (!fullDisk->isMounted())
+                QSKIP("a small disk can only be mounted by root where mounting is allowed");
+            name = fullDisk->oldFile();
+            break;
+        case SaveTarget::FullDiskInjected:
+            name = window.makeFile(u"results.txt"_s, oldBytes);
+            window.ts.fileSystem.writeFailure = DiskFull;
+            break;
+        }
+        const QString targetFolder = fullDisk ? fullDisk->folder() : window.folder.path();
+        const QMap<QString, QByteArray> before = filesUnder(targetFolder);
+        window.ts.messages.clear();
+        window.ts.fileDialogs.queueSaveName(name);
+        window.ts.messages.queueAnswer(MessageAnswer::Yes);
+
+        window.form.PushButton6_Click();
+
+        QStringList shown{u"Are you sure you wish to overwrite "_s + name + u" ?"_s};
+        for (const ExpectedBox& box : boxes)
+            shown << ErrorReportBox::compose(box.description, u"in Ostrevan2021/08/31.Form1.PushButton6_Click "_s,
+                                             box.label);
+        QCOMPARE(window.ts.messages.shown(), shown);
+        QCOMPARE(filesUnder(targetFolder), before);
+        QCOMPARE(window.rows(), results);
+        QVERIFY(window.isIdle());
+
+        // Nothing was lost: once the fault is gone the same results save whole.
+        window.ts.fileSystem.createFailures.clear();
+        window.ts.fileSystem.writeFailure.reset();
+        const QString elsewhere = window.folder.filePath(u"saved elsewhere.txt"_s);
+        window.ts.messages.clear();
+        window.ts.fileDialogs.queueSaveName(elsewhere);
+        window.form.PushButton6_Click();
+        QCOMPARE(window.ts.messages.shown(), QStringList{});
+        QFile saved(elsewhere);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("a\t2\r\nb\t1\r\n"));
+    }
+
+    void aSettingsFileThatIsNotIniIsReplacedByTheFirstAnswer_data()
+    {
+        QTest::addColumn<QByteArray>("garbage");
+        QByteArray noise(600, '\0');
+        QRandomGenerator random(20260213);
+        for (char& byte : noise)
+            byte = static_cast<char>(random.bounded(256));
+        QTest::newRow("random bytes") << noise;
+        QStringEncoder utf16(QStringEncoder::Utf16LE);
+        QTest::newRow("saved as UTF-16 by another editor")
+            << QByteArray(utf16(u"\uFEFF[Glyphtally]\r\nExtension=rtf\r\n"_s));
+    }
+
+    void aSettingsFileThatIsNotIniIsReplacedByTheFirstAnswer()
+    {
+        QFETCH(QByteArray, garbage);
+        const QString iniPath = configHome_.filePath(u"Marlowind.ini"_s);
+        QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, u"Marlowind"_s).fileName(), iniPath);
+        writeFixture(iniPath, garbage);
+
+        TestServices ts;
+        IniSettingsStore settings;
+        const Services fakes = ts.services();
+        Form1 form(Services{fakes.messages, fakes.inputBox, fakes.fileDialogs, fakes.folderBrowser, fakes.clipboard,
+                            fakes.shell, fakes.eventLoop, settings, fakes.fileSystem, fakes.spreadsheet,
+                            fakes.makeDocumentReader, fakes.random, fakes.endProgram, fakes.programFolder});
+        form.Form_Load();
+        ts.inputBox.queueAnswer(u"doc"_s);
+        form.PushButton5_Click(); // the folder browser is cancelled
+
+        QCOMPARE(ts.messages.shown(), QStringList{});
+        QCOMPARE(ts.inputBox.shown().size(), 1);
+        QCOMPARE(ts.inputBox.shown().front().defaultText, u"txt"_s);
+        QCOMPARE(IniSettingsStore().read(u"Extension"_s, u"txt"_s), u"doc"_s);
+        form.PushButton5_Click();
+        QCOMPARE(ts.inputBox.shown().back().defaultText, u"doc"_s);
+        QVERIFY(QFile::remove(iniPath));
+    }
+
+    void theCounterNamesEachDocumentItCannotReadAndCountsTheRest()
+    {
+        QTemporaryDir folder;
+        QStringList paths;
+        QByteArray rows;
+        QString errors;
+        for (const BadDocument& document : badDocuments()) {
+            paths << writeFixture(folder.filePath(document.name), document.bytes);
+            rows += paths.back().toUtf8() + "\t-1\t-1\r\n";
+            errors += u"glyphtally: "_s + paths.back() + u": "_s + document.description + u'\n';
+        }
+        paths << writeFixture(folder.filePath(u"good.docx"_s), goodDocument());
+        rows += paths.back().toUtf8() + "\tg\t2\r\n";
+
+        const CounterRun run = runCounter(QStringList{u"--word"_s, u"--separate"_s} + paths);
+
+        QCOMPARE(run.errors, errors);
+        QCOMPARE(run.output, rows);
+        QCOMPARE(run.exitCode, 1);
+    }
+
+    void anOutputFileThatCannotBeWrittenKeepsWhatWasThere_data()
+    {
+        QTest::addColumn<SaveTarget>("target");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("a folder") << SaveTarget::Folder << u"Path/File access error"_s;
+        QTest::newRow("a full disk") << SaveTarget::FullDisk << DiskFull.description();
+    }
+
+    void anOutputFileThatCannotBeWrittenKeepsWhatWasThere()
+    {
+        QFETCH(SaveTarget, target);
+        QFETCH(QString, description);
+        QTemporaryDir folder;
+        const QString input = writeFixture(folder.filePath(u"input.txt"_s), "aab");
+        std::optional<FullDisk> fullDisk;
+        QString name;
+        if (target == SaveTarget::FullDisk) {
+            fullDisk.emplace("old results\r\n");
+            if (!fullDisk->isMounted())
+                QSKIP("a small disk can only be mounted by root where mounting is allowed");
+            name = fullDisk->oldFile();
+        } else {
+            name = folder.filePath(u"results.txt"_s);
+            QVERIFY(QDir().mkdir(name));
+            writeFixture(name + u"/kept.txt"_s, "old results\r\n");
+        }
+        const QString targetFolder = fullDisk ? fullDisk->folder() : name;
+        const QMap<QString, QByteArray> before = filesUnder(targetFolder);
+
+        const CounterRun run = runCounter({u"--output"_s, name, input});
+
+        QCOMPARE(run.errors, u"glyphtally: "_s + name + u": "_s + description + u'\n');
+        QCOMPARE(run.output, QByteArray());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(filesUnder(targetFolder), before);
+    }
+};
+
+QTEST_MAIN(BadInputsTest)
+#include "tst_bad_inputs.moc"
