@@ -16,15 +16,19 @@ It (re)writes, in the folder that holds this script:
     Samples/English.txt           ASCII, CR LF
     Samples/Accents.txt           windows-1252, CR LF
     Samples/Digits and tabs.txt   tab-separated, CR LF
+    Samples/Letter.docx           a short letter as a Word document, with a table
+    Samples/Recipe.rtf            a short recipe in rich text, with accented letters
 
 The output is byte-for-byte the same on every run. Every picture is described once as a list of
 shapes; the raster images are drawn from signed distance functions (one pixel of anti-aliasing),
 and the SVG is written from the same shapes.
 """
 
+import io
 import math
 import struct
 import sys
+import zipfile
 import zlib
 from pathlib import Path
 
@@ -442,12 +446,141 @@ def crlf(text):
     return text.replace("\r\n", "\n").replace("\n", "\r\n")
 
 
+# Word samples, for the button that reads documents. The letter is WordprocessingML written
+# here by hand: curly quotes, an em dash, a pound sign and non-breaking spaces (U+00A0) stand in
+# the text as themselves, the tab as <w:tab/>, and the table as two columns of three rows.
+
+LETTER_PARAGRAPHS_BEFORE_TABLE = [
+    "3 June 2024",
+    "Dear Ms\u00a0Okafor,",
+    "Thank you for sending \u201cThe Quiet Harbour\u201d \u2014 we have counted every character "
+    "of it, as you asked. The chapters we read are these:",
+]
+
+LETTER_TABLE = [
+    ["Chapter", "Pages"],
+    ["One", "12"],
+    ["Two", "9"],
+]
+
+LETTER_PARAGRAPHS_AFTER_TABLE = [
+    ["Total:", "TAB", "21 pages"],
+    ["The fee is \u00a340, payable within 30\u00a0days."],
+    ["Kind regards,"],
+    ["Ann Whitfield"],
+]
+
+W_NAMESPACE = "http://schemas.openxmlformats.org/wordprocessingml/2006/main"
+
+
+def xml_text(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def w_paragraph(pieces):
+    runs = "".join("<w:tab/>" if piece == "TAB" else f'<w:t xml:space="preserve">{xml_text(piece)}</w:t>'
+                   for piece in pieces)
+    return f"<w:p><w:r>{runs}</w:r></w:p>"
+
+
+def w_table(rows, column_width=3000):
+    grid = "".join(f'<w:gridCol w:w="{column_width}"/>' for _ in rows[0])
+    body = "".join(
+        "<w:tr>" + "".join(f'<w:tc><w:tcPr><w:tcW w:w="{column_width}" w:type="dxa"/></w:tcPr>'
+                           f"{w_paragraph([cell])}</w:tc>" for cell in row) + "</w:tr>"
+        for row in rows)
+    return ('<w:tbl><w:tblPr><w:tblW w:w="0" w:type="auto"/></w:tblPr>'
+            f"<w:tblGrid>{grid}</w:tblGrid>{body}</w:tbl>")
+
+
+def letter_docx():
+    body = ("".join(w_paragraph([text]) for text in LETTER_PARAGRAPHS_BEFORE_TABLE)
+            + w_table(LETTER_TABLE)
+            + "".join(w_paragraph(pieces) for pieces in LETTER_PARAGRAPHS_AFTER_TABLE))
+    document = ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+                f'<w:document xmlns:w="{W_NAMESPACE}"><w:body>{body}'
+                '<w:sectPr><w:pgSz w:w="11906" w:h="16838"/></w:sectPr></w:body></w:document>')
+    content_types = (
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+        '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+        '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+        '<Default Extension="xml" ContentType="application/xml"/>'
+        '<Override PartName="/word/document.xml" '
+        'ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>'
+        "</Types>")
+    relationships = (
+        '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n'
+        '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+        '<Relationship Id="rId1" '
+        'Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" '
+        'Target="word/document.xml"/></Relationships>')
+    return zip_archive([
+        ("[Content_Types].xml", content_types),
+        ("_rels/.rels", relationships),
+        ("word/document.xml", document),
+    ])
+
+
+def zip_archive(entries):
+    """A zip archive that is the same byte for byte on every run: fixed times and attributes."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as archive:
+        for name, text in entries:
+            info = zipfile.ZipInfo(name, date_time=(1980, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.create_system = 0
+            info.external_attr = 0
+            archive.writestr(info, text.encode("utf-8"), compresslevel=9)
+    return buffer.getvalue()
+
+
+# The recipe is RTF in the windows-1252 page: accented letters as \'hh escapes, and the narrow
+# no-break space that French sets before a colon, which that page lacks, as \uN with a "?"
+# fallback.
+RECIPE = [
+    "Cr\u00e8me br\u00fbl\u00e9e",
+    "Pour quatre personnes\u202f: 4 jaunes d\u2019\u0153uf, 80 g de sucre, 50 cl de cr\u00e8me fra\u00eeche "
+    "et une gousse de vanille.",
+    "Pr\u00e9chauffez le four \u00e0 150 \u00b0C. Fouettez les jaunes et le sucre, versez la cr\u00e8me "
+    "chaude, puis faites cuire 40 minutes au bain-marie.",
+    "Laissez refroidir, saupoudrez de cassonade et caram\u00e9lisez\u202f: voil\u00e0, c\u2019est pr\u00eat.",
+]
+
+
+def rtf_text(text):
+    out = []
+    for character in text:
+        if character in "\\{}":
+            out.append("\\" + character)
+        elif ord(character) < 0x80:
+            out.append(character)
+        else:
+            try:
+                out.append("\\'%02x" % character.encode("cp1252")[0])
+            except UnicodeEncodeError:
+                out.append("\\u%d?" % ord(character))
+    return "".join(out)
+
+
+def recipe_rtf():
+    lines = ["{\\rtf1\\ansi\\ansicpg1252\\deff0",
+             "{\\fonttbl{\\f0\\fswiss Arial;}}",
+             "{\\info{\\title Recette}}",
+             "\\uc1\\f0\\fs22"]
+    lines.append("{\\b\\fs28 " + rtf_text(RECIPE[0]) + "}\\par")
+    lines += [rtf_text(paragraph) + "\\par" for paragraph in RECIPE[1:]]
+    lines.append("}")
+    return crlf("\n".join(lines) + "\n").encode("ascii")
+
+
 def sample_files():
     table = "".join("\t".join(row) + "\n" for row in DIGITS_AND_TABS)
     return {
         "Samples/English.txt": crlf(ENGLISH).encode("ascii"),
         "Samples/Accents.txt": crlf(ACCENTS).encode("cp1252"),
         "Samples/Digits and tabs.txt": crlf(table).encode("ascii"),
+        "Samples/Letter.docx": letter_docx(),
+        "Samples/Recipe.rtf": recipe_rtf(),
     }
 
 
