@@ -19,6 +19,14 @@ constexpr int Runs = 1000;
 constexpr int WarmUpRuns = 50;
 constexpr qint64 ClearLeakKiB = 8 * 1024;
 
+// The address sanitizer holds freed memory back in a quarantine of its own, so under it the
+// resident set grows whatever the program does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool FreedMemoryIsHeldBack = true;
+#else
+constexpr bool FreedMemoryIsHeldBack = false;
+#endif
+
 // The resident set size of this process, from the kernel's own account.
 qint64 residentKiB()
 {
@@ -83,12 +91,14 @@ private slots:
         }
         const qint64 atEnd = residentKiB();
 
+        QCOMPARE(firstRows.size(), 4);
+        QVERIFY(window.isIdle());
         QVERIFY(afterWarmUp > 0 && atEnd > 0);
         qInfo("resident memory after %d runs: %lld KiB; after %d runs: %lld KiB; growth %lld KiB", WarmUpRuns,
               afterWarmUp, Runs, atEnd, atEnd - afterWarmUp);
+        if (FreedMemoryIsHeldBack)
+            QSKIP("no memory verdict under the address sanitizer");
         QVERIFY2(atEnd - afterWarmUp <= ClearLeakKiB, "the resident memory grew by more than 8 MiB");
-        QCOMPARE(firstRows.size(), 4);
-        QVERIFY(window.isIdle());
     }
 };
 
