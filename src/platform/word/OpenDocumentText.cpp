@@ -41,27 +41,14 @@ public:
 
     QString read()
     {
-        for (;;) {
-            switch (part_.next()) {
-            case QXmlStreamReader::StartElement:
-                startElement();
-                break;
-            case QXmlStreamReader::EndElement:
-                endElement();
-                break;
-            case QXmlStreamReader::Characters:
-                if (paragraphDepth_ > 0)
-                    characters(part_.xml().text());
-                break;
-            case QXmlStreamReader::EndDocument:
-                return std::move(story_).finish();
-            default:
-                break;
-            }
-        }
+        walkTokens(part_, *this);
+        return std::move(story_).finish();
     }
 
 private:
+    template <typename Walk>
+    friend void glyphtally::walkTokens(XmlPartReader& part, Walk& walk);
+
     struct Open
     {
         Role role;
@@ -153,6 +140,8 @@ private:
     // paragraph.
     void characters(QStringView text)
     {
+        if (paragraphDepth_ == 0)
+            return;
         qsizetype runStart = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (!isCollapsibleSpace(text[i]))

@@ -45,27 +45,14 @@ public:
 
     QString read()
     {
-        for (;;) {
-            switch (part_.next()) {
-            case QXmlStreamReader::StartElement:
-                startElement();
-                break;
-            case QXmlStreamReader::EndElement:
-                endElement();
-                break;
-            case QXmlStreamReader::Characters:
-                if (!open_.empty() && open_.back().role == Role::Text && visible())
-                    story_.append(part_.xml().text());
-                break;
-            case QXmlStreamReader::EndDocument:
-                return std::move(story_).finish();
-            default:
-                break;
-            }
-        }
+        walkTokens(part_, *this);
+        return std::move(story_).finish();
     }
 
 private:
+    template <typename Walk>
+    friend void glyphtally::walkTokens(XmlPartReader& part, Walk& walk);
+
     struct Open
     {
         Role role;
@@ -247,6 +234,12 @@ private:
             fields_.separate();
         else if (type == u"end")
             fields_.end();
+    }
+
+    void characters(QStringView text)
+    {
+        if (!open_.empty() && open_.back().role == Role::Text && visible())
+            story_.append(text);
     }
 
     void endElement()

@@ -39,4 +39,28 @@ private:
     int maxDepth_;
 };
 
+// Hands every token of the part to the walk (startElement(), endElement(),
+// characters(text)) and returns at the end of the document.
+template <typename Walk>
+void walkTokens(XmlPartReader& part, Walk& walk)
+{
+    for (;;) {
+        switch (part.next()) {
+        case QXmlStreamReader::StartElement:
+            walk.startElement();
+            break;
+        case QXmlStreamReader::EndElement:
+            walk.endElement();
+            break;
+        case QXmlStreamReader::Characters:
+            walk.characters(part.xml().text());
+            break;
+        case QXmlStreamReader::EndDocument:
+            return;
+        default:
+            break;
+        }
+    }
+}
+
 } // namespace glyphtally
