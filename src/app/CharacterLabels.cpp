@@ -2,6 +2,8 @@
 
 #include "platform/UnicodeNames.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace glyphtally {
@@ -15,26 +17,14 @@ QString codePointText(char16_t unit)
 
 QString shortName(char16_t unit)
 {
-    switch (unit) {
-    case 0x07:
-        return u"BEL"_s;
-    case 0x09:
-        return u"TAB"_s;
-    case 0x0A:
-        return u"LF"_s;
-    case 0x0B:
-        return u"VT"_s;
-    case 0x0C:
-        return u"FF"_s;
-    case 0x0D:
-        return u"CR"_s;
-    case 0xA0:
-        return u"NBSP"_s;
-    case 0xAD:
-        return u"SHY"_s;
-    default:
-        return codePointText(unit);
-    }
+    static constexpr std::pair<char16_t, const char16_t*> Names[] = {
+        {0x07, u"BEL"}, {0x09, u"TAB"}, {0x0A, u"LF"}, {0x0B, u"VT"},
+        {0x0C, u"FF"},  {0x0D, u"CR"},  {0xA0, u"NBSP"}, {0xAD, u"SHY"},
+    };
+    for (const auto& [code, name] : Names)
+        if (code == unit)
+            return QString::fromUtf16(name);
+    return codePointText(unit);
 }
 
 bool showsItself(QChar character)
