@@ -50,10 +50,13 @@ class Desktop:
         self.env = dict(os.environ)
         self.env["XDG_CONFIG_HOME"] = os.path.join(work_dir, "desktop-config")
         os.makedirs(self.env["XDG_CONFIG_HOME"], exist_ok=True)
-        self.display = self._start_xvfb()
-        self.env["DISPLAY"] = self.display
-        self.start(["openbox", "--sm-disable"], "openbox.log", self.env)
-        wait_for(self._window_manager_ready, "the window manager", timeout)
+        try:
+            self.env["DISPLAY"] = self._start_xvfb()
+            self.start(["openbox", "--sm-disable"], "openbox.log", self.env)
+            wait_for(self._window_manager_ready, "the window manager", timeout)
+        except BaseException:
+            self.stop_all()
+            raise
 
     # --- processes --------------------------------------------------------------------
 
@@ -97,9 +100,12 @@ class Desktop:
 
     # --- X commands -------------------------------------------------------------------
 
-    def run(self, *command, check=True, timeout=None):
-        result = subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
-                                timeout=timeout or self.timeout)
+    def run(self, *command, check=True):
+        try:
+            result = subprocess.run(command, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                                    timeout=self.timeout)
+        except subprocess.TimeoutExpired:
+            raise StepFailed(f"{' '.join(command)} did not answer") from None
         if check and result.returncode != 0:
             raise StepFailed(f"{' '.join(command)} failed: {result.stderr.decode(errors='replace').strip()}")
         return result
