@@ -4,6 +4,7 @@
 #include "core/ListViewModel.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -72,26 +73,43 @@ QString ResultsDelegate::toolTip(const QModelIndex& index) const
 void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QString label = shownLabel(index);
-    if (!label.isEmpty()) {
-        QStyleOptionViewItem muted(option);
-        initStyleOption(&muted, index);
-        muted.text = label;
-        const QColor grey = option.palette.color(QPalette::PlaceholderText);
-        muted.palette.setColor(QPalette::Text, grey);
-        muted.palette.setColor(QPalette::HighlightedText, grey.lighter(160));
-        muted.font.setItalic(true);
-        option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &muted, painter, option.widget);
-    } else {
+    const auto fraction = barFraction(index);
+    if (label.isEmpty() && !fraction) {
         QStyledItemDelegate::paint(painter, option, index);
+        return;
     }
 
-    if (const auto fraction = barFraction(index)) {
-        QRect bar = option.rect.adjusted(2, 3, -2, -3);
+    // Background, selection and check box as usual, then the bar, then the text on top.
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &item, option.widget);
+    const QString text = label.isEmpty() ? item.text : label;
+    item.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, option.widget);
+
+    if (fraction) {
+        QRect bar = textArea.adjusted(0, 2, 0, -2);
         bar.setWidth(std::max(1, static_cast<int>(bar.width() * *fraction)));
         QColor fill = option.palette.color(QPalette::Highlight);
-        fill.setAlpha(60);
+        fill.setAlpha(50);
         painter->fillRect(bar, fill);
     }
+
+    const bool selected = option.state & QStyle::State_Selected;
+    QColor pen = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    QFont font = item.font;
+    if (!label.isEmpty()) {
+        pen = selected ? pen : option.palette.color(QPalette::PlaceholderText);
+        font.setItalic(true);
+    }
+    painter->save();
+    painter->setPen(pen);
+    painter->setFont(font);
+    const QRect inner = textArea.adjusted(3, 0, -3, 0);
+    painter->drawText(inner, int(item.displayAlignment),
+                      QFontMetrics(font).elidedText(text, Qt::ElideRight, inner.width()));
+    painter->restore();
 }
 
 bool ResultsDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

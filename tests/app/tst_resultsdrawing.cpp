@@ -21,15 +21,17 @@ private slots:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("description");
         QTest::newRow("letter shows itself") << u"é"_s << QString() << u"U+00E9 LATIN SMALL LETTER E WITH ACUTE"_s;
-        QTest::newRow("tab") << u"\t"_s << u"TAB"_s << u"U+0009 <control-0009>"_s;
+        QTest::newRow("tab") << u"\t"_s << u"TAB"_s << u"U+0009 CHARACTER TABULATION"_s;
         QTest::newRow("no-break space") << u"\u00a0"_s << u"NBSP"_s << u"U+00A0 NO-BREAK SPACE"_s;
-        QTest::newRow("bell") << u"\u0007"_s << u"BEL"_s << u"U+0007 <control-0007>"_s;
+        QTest::newRow("bell") << u"\u0007"_s << u"BEL"_s << u"U+0007 ALERT"_s;
         QTest::newRow("zero width space") << u"\u200b"_s << u"U+200B"_s << u"U+200B ZERO WIDTH SPACE"_s;
         QTest::newRow("em space") << u"\u2003"_s << u"U+2003"_s << u"U+2003 EM SPACE"_s;
         QTest::newRow("soft hyphen") << u"\u00ad"_s << u"SHY"_s << u"U+00AD SOFT HYPHEN"_s;
         QTest::newRow("lone lead surrogate")
             << QString(QChar(0xD83D)) << u"U+D83D"_s << u"U+D83D <lead surrogate-D83D>"_s;
-        QTest::newRow("word's cell end mark") << u"\u001e"_s << u"U+001E"_s << u"U+001E <control-001E>"_s;
+        QTest::newRow("word's cell end mark") << u"\u001e"_s << u"U+001E"_s << u"U+001E INFORMATION SEPARATOR TWO"_s;
+        QTest::newRow("C1 control") << u"\u0085"_s << u"U+0085"_s << u"U+0085 <control-0085>"_s;
+        QTest::newRow("delete") << u"\u007f"_s << u"U+007F"_s << u"U+007F DELETE"_s;
         QTest::newRow("digit shows itself") << u"7"_s << QString() << u"U+0037 DIGIT SEVEN"_s;
     }
 

@@ -91,7 +91,9 @@ QString QtFileDialogs::showSave(const FileDialogRequest& request)
 
 QString QtFolderBrowser::browse(const QString& title, const QString& startFolder)
 {
-    const QString chosen = QFileDialog::getExistingDirectory(owner_, title, startFolder);
+    // With no remembered folder the browser starts at home, not wherever a dialog last was.
+    const QString start = !startFolder.isEmpty() && QFileInfo(startFolder).isDir() ? startFolder : QDir::homePath();
+    const QString chosen = QFileDialog::getExistingDirectory(owner_, title, start);
     if (chosen.isEmpty())
         return {};
     QString path = QDir::toNativeSeparators(chosen);
