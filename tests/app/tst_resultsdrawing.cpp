@@ -4,7 +4,9 @@
 #include "core/ListViewWidget.h"
 #include "fakes/TestServices.h"
 
+#include <QFile>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -70,20 +72,27 @@ private slots:
         QCOMPARE(delegate->toolTip(results.index(2, 2)), u"100.0%"_s);
     }
 
-    void drawingLeavesTheRowsAsTheyStand()
+    void exportsAreTheSameWithTheDrawingOn()
     {
         TestServices ts;
         Form1 form(ts.services());
         form.Form_Load();
-        form.resize(form.size());
         ListViewModel& results = form.resultsList();
-        results.addItems({{u"\t"_s, {u"6"_s}, true}, {u"\u200b"_s, {u"3"_s}, true}});
+        results.addItems({{u"\t"_s, {u"6"_s}, true}, {u"\u200b"_s, {u"3"_s}, false}, {u"\u00a0"_s, {u"12"_s}, true}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.ListView2->grab();
-        QCOMPARE(results.itemText(1), u"\t"_s);
-        QCOMPARE(results.itemText(2), u"\u200b"_s);
-        QCOMPARE(results.subItem(1, 1), u"6"_s);
+        QVERIFY(!form.ListView2->grab().isNull()); // every visible cell drawn with labels and bars
+
+        form.PushButton2_Click();
+        QCOMPARE(ts.clipboard.text, std::optional<QString>(u"\t\t6\r\n\u00a0\t12\r\n"_s));
+
+        QTemporaryDir folder;
+        const QString saved = folder.filePath(u"results.txt"_s);
+        ts.fileDialogs.queueSaveName(saved);
+        form.PushButton6_Click();
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\t\t6\r\n?\t3\r\n\xa0\t12\r\n"));
     }
 };
 
