@@ -182,6 +182,30 @@ private slots:
         QCOMPARE(form.resultsList().columnHeaderCount(), 2);
     }
 
+    void aStoreThatCannotBeWrittenIsReportedTwiceAndStartUpGoesOn()
+    {
+        TestServices ts;
+        ts.settings.failWrites = true;
+        Form1 form(ts.services());
+        form.Form_Load();
+        const QString location = u"in Ostrevan2021/08/31.Form1.Form_Load "_s;
+        QCOMPARE(ts.messages.shown(), (QStringList{ErrorReportBox::compose(u"Permission denied"_s, location, 108),
+                                                   ErrorReportBox::compose(u"Permission denied"_s, location, 124)}));
+        QCOMPARE(form.windowTitle(), u"Glyphtally"_s);
+        QCOMPARE(form.ApplicationTitle, u"Glyphtally"_s);
+        QCOMPARE(form.resultsList().columnHeaderCount(), 2);
+    }
+
+    void aRecordedSnapshotIsNotRecordedAgain()
+    {
+        TestServices ts;
+        ts.settings.values[u"Snapshot"_s] = u"recorded"_s;
+        ts.settings.failWrites = true;
+        Form1 form(ts.services());
+        form.Form_Load();
+        QVERIFY(ts.messages.shown().isEmpty());
+    }
+
     void theSkinFilePaintsTheButtonFace()
     {
         TestServices ts;
