@@ -2,19 +2,21 @@
 
 #include "CharF.h"
 #include "CharacterTally.h"
-#include "core/PacedYield.h"
 #include "RFTSFSO.h"
 #include "Word1.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
 #include "core/MainModule.h"
 #include "core/MainWindow.h"
+#include "core/PacedYield.h"
 #include "core/Messages.h"
 #include "core/Services.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/seams/Desktop.h"
 
 #include <QDir>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +41,19 @@ struct CountRunHandlers::TextEntryLabels
 struct CountRunHandlers::NoFilesLabels
 {
     int message, clearFlag;
+};
+
+// What a text run keeps from one file to the next while it reads them.
+struct CountRunHandlers::TextFileReading
+{
+    explicit TextFileReading(EventLoop& eventLoop) : pacedYield(eventLoop) {}
+
+    // Line breaks are taken out of the counted text, so they never enter a tally.
+    CharacterTally fileTally{u'\r', u'\n'};
+    PacedYield pacedYield;
+    // Looked up at the first file and kept for the run: building a page's tables for each
+    // of many thousand files would cost more than reading them.
+    std::optional<AnsiCodePage> codePage;
 };
 
 struct CountRunHandlers::WordEntryLabels
@@ -77,19 +92,20 @@ bool CountRunHandlers::startRun(HandlerTrap& step, const NoFilesLabels& labels)
     return true;
 }
 
-void CountRunHandlers::tallyTextFile(const QString& path, CharacterTally& fileTally, PacedYield& pacedYield)
+void CountRunHandlers::tallyTextFile(const QString& path, TextFileReading& reading)
 {
-    fileTally.reset();
-    const AnsiCodePage codePage = configuredCodePage(services_.settings);
-    ReadTextFileChunks(services_.fileSystem, codePage, path, [&](const TextChunk& chunk) {
-        chunk.addTo(fileTally);
-        fileTally.addRun(ChunkJointSpace, 1);
-        pacedYield();
+    reading.fileTally.reset();
+    if (!reading.codePage)
+        reading.codePage.emplace(configuredCodePage(services_.settings));
+    ReadTextFileChunks(services_.fileSystem, *reading.codePage, path, [&](const TextChunk& chunk) {
+        chunk.addTo(reading.fileTally);
+        reading.fileTally.addRun(ChunkJointSpace, 1);
+        reading.pacedYield();
     });
 }
 
 QString CountRunHandlers::readTextEntry(HandlerTrap& step, int number, const TextEntryLabels& labels,
-                                        CharacterTally& fileTally, PacedYield& pacedYield)
+                                        TextFileReading& reading)
 {
     ProgressDisplay& progress = window_.progressBar();
     step(labels.yield, [&] { services_.eventLoop.yield(); });
@@ -98,12 +114,12 @@ QString CountRunHandlers::readTextEntry(HandlerTrap& step, int number, const Tex
     step(labels.secondYield, [&] { services_.eventLoop.yield(); });
     step(labels.hourglass, [&] { window_.setMousePointer(pointers::Hourglass); });
     const bool read = step(labels.read, [&] {
-        reportingReadFailure(path, [&] { tallyTextFile(path, fileTally, pacedYield); });
+        reportingReadFailure(path, [&] { tallyTextFile(path, reading); });
     });
     if (!read) {
         // A file that cannot be read counts as an empty one: one empty chunk and its joint.
-        fileTally.reset();
-        fileTally.addRun(ChunkJointSpace, 1);
+        reading.fileTally.reset();
+        reading.fileTally.addRun(ChunkJointSpace, 1);
     }
     return path;
 }
@@ -117,17 +133,16 @@ void CountRunHandlers::PushButton4_Click()
     if (!startRun(step, {202, 204}))
         return;
 
-    // Line breaks are taken out of the counted text, so they never enter a tally.
     CharacterTally runTally{u'\r', u'\n'};
-    CharacterTally fileTally{u'\r', u'\n'};
-    PacedYield pacedYield(services_.eventLoop);
+    TextFileReading reading(services_.eventLoop);
+    const CharacterTally& fileTally = reading.fileTally;
 
     if (step(112, [&] { return window_.option2(); }).value_or(false)) {
         step(114, [&] { runTally.reset(); });
         step(116, [&] { progress.setProgressMaximum(fileList.itemCount()); });
         const int fileCount = step(118, [&] { return fileList.itemCount(); }).value_or(0);
         for (int i = 1; i <= fileCount; ++i) {
-            readTextEntry(step, i, {120, 122, 124, 126, 128, 130}, fileTally, pacedYield);
+            readTextEntry(step, i, {120, 122, 124, 126, 128, 130}, reading);
             step(136, [&] { runTally.merge(fileTally); });
             step(140, [&] { progress.setProgressValue(i); });
         }
@@ -137,7 +152,7 @@ void CountRunHandlers::PushButton4_Click()
         step(156, [&] { progress.setProgressMaximum(fileList.itemCount()); });
         const int fileCount = step(158, [&] { return fileList.itemCount(); }).value_or(0);
         for (int i = 1; i <= fileCount; ++i) {
-            const QString path = readTextEntry(step, i, {160, 162, 164, 166, 168, 170}, fileTally, pacedYield);
+            const QString path = readTextEntry(step, i, {160, 162, 164, 166, 168, 170}, reading);
             step(180, [&] { progress.setProgressValue(i); });
             step(188, [&] { CountCharacterFrequency(fileTally, window_.resultsList(), path, window_); });
         }

@@ -6,11 +6,9 @@
 
 namespace glyphtally {
 
-class CharacterTally;
 class ErrorReportBox;
 class HandlerTrap;
 class MainWindow;
-class PacedYield;
 struct Services;
 
 // Told of each file a run cannot read, with the failure's description, before the error
@@ -30,6 +28,7 @@ public:
 private:
     struct NoFilesLabels;
     struct TextEntryLabels;
+    struct TextFileReading;
     struct WordEntryLabels;
 
     struct WordEntry
@@ -42,10 +41,9 @@ private:
     // files, which it says).
     bool startRun(HandlerTrap& step, const NoFilesLabels& labels);
     // Walk steps for entry number: tallies the file, returns its path.
-    QString readTextEntry(HandlerTrap& step, int number, const TextEntryLabels& labels, CharacterTally& fileTally,
-                          PacedYield& pacedYield);
+    QString readTextEntry(HandlerTrap& step, int number, const TextEntryLabels& labels, TextFileReading& reading);
     WordEntry readWordEntry(HandlerTrap& step, int number, const WordEntryLabels& labels);
-    void tallyTextFile(const QString& path, CharacterTally& fileTally, PacedYield& pacedYield);
+    void tallyTextFile(const QString& path, TextFileReading& reading);
     // Runs read, telling the listener when it fails.
     template <typename Read>
     auto reportingReadFailure(const QString& path, Read&& read);
