@@ -126,7 +126,8 @@ public:
 };
 
 // Message boxes as lines on standard error. An error box tells of a failure, which sets
-// the exit status; one that follows a file already named as unreadable says nothing more.
+// the exit status; one that follows a file already named says nothing more. A failure that
+// is not a file that could not be read means the count itself did not finish.
 class ConsoleMessages final : public MessageBoxes
 {
 public:
@@ -134,9 +135,11 @@ public:
     {
         if (request.icon == MessageIcon::Exclamation) {
             failed = true;
-            if (!unreadableFileNamed_)
+            if (!fileNamed_) {
                 printError(request.text.section(u"\r\n"_s, 0, 0));
-            unreadableFileNamed_ = false;
+                countFailed = true;
+            }
+            fileNamed_ = false;
         } else if (request.text != u"Done."_s) {
             printError(request.text);
         }
@@ -146,13 +149,20 @@ public:
     void nameUnreadableFile(const QString& path, const QString& reason)
     {
         printError(path + u": "_s + reason);
-        unreadableFileNamed_ = true;
+        fileNamed_ = true;
+    }
+
+    void nameFileTheCountFailedAt(const QString& path, const QString& reason)
+    {
+        nameUnreadableFile(path, reason);
+        countFailed = true;
     }
 
     bool failed = false;
+    bool countFailed = false;
 
 private:
-    bool unreadableFileNamed_ = false;
+    bool fileNamed_ = false;
 };
 
 QString withoutTrailingSeparator(QString folder)
@@ -189,6 +199,7 @@ void formatRows(HeadlessWindow& window, ResultsFormat format, const AnsiCodePage
 
 bool writeRowsToStandardOutput(HeadlessWindow& window, ResultsFormat format, const AnsiCodePage& encoding)
 {
+    AnsiCodePage::StreamEncoder encoder(encoding);
     QByteArray pending;
     bool written = true;
     const auto flush = [&] {
@@ -196,10 +207,11 @@ bool writeRowsToStandardOutput(HeadlessWindow& window, ResultsFormat format, con
         pending.clear();
     };
     formatRows(window, format, encoding, [&](const QString& piece) {
-        pending += encoding.encode(piece);
+        pending += encoder.encode(piece);
         if (pending.size() >= 65536)
             flush();
     });
+    pending += encoder.encode({}, true);
     flush();
     return written && std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
@@ -214,6 +226,31 @@ void writeRowsToFile(HeadlessWindow& window, FileSystem& fileSystem, ResultsForm
             file.writeLine(piece);
     });
     file.close();
+}
+
+// The encoding of the rows: JSON is UTF-8 whatever is asked; tsv and csv take the one
+// named on the command line, else the code page. Throws Failure for an unknown name.
+AnsiCodePage outputEncoding(const CounterOptions& options, const AnsiCodePage& codePage)
+{
+    if (options.encoding)
+        return AnsiCodePage(*options.encoding);
+    return options.format == ResultsFormat::Json ? AnsiCodePage(u"UTF-8"_s) : codePage;
+}
+
+// The entry of the file list that is the output file under another name or through a link,
+// if there is one: counting it and then writing the rows would destroy it.
+std::optional<QString> inputThatIsTheOutput(FileSystem& fileSystem, const ListViewModel& fileList,
+                                            const QString& output)
+{
+    const std::optional<FileIdentity> target = fileSystem.fileIdentity(output);
+    if (!target)
+        return std::nullopt;
+    for (int n = 1; n <= fileList.itemCount(); ++n) {
+        const QString input = fileList.itemText(n);
+        if (fileSystem.fileIdentity(input) == target)
+            return input;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -232,9 +269,26 @@ int RunHeadlessCounter(const QStringList& arguments)
     std::optional<AnsiCodePage> encoding;
     try {
         codePage.emplace(configuredCodePage(settings));
-        encoding.emplace(options->encoding ? AnsiCodePage(*options->encoding) : *codePage);
+    } catch (const Failure& failure) {
+        if (options->codePage) {
+            printError(failure.description());
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+        // The command line was fine: it is the setting that needs mending.
+        printError(IniSettingsStore::fileName() + u": setting \"CodePage\": "_s + failure.description());
+        return 1;
+    }
+    try {
+        encoding.emplace(outputEncoding(*options, *codePage));
     } catch (const Failure& failure) {
         printError(failure.description());
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    if (options->format == ResultsFormat::Json && !encoding->isUtf8()) {
+        printError(u"JSON is always written in UTF-8; --encoding "_s + *options->encoding +
+                   u" cannot be used with it"_s);
         std::fputs(Usage, stderr);
         return 2;
     }
@@ -251,15 +305,32 @@ int RunHeadlessCounter(const QStringList& arguments)
                           QString::fromUtf16(ProductName));
 
     addPaths(options->paths, window.fileList(), services, errorBox);
-    CountRunHandlers run(window, services, errorBox,
-                         [&messages](const QString& path, const QString& reason) {
-                             messages.nameUnreadableFile(path, reason);
-                         });
+    if (window.fileList().itemCount() == 0) {
+        printError(u"No files added."_s);
+        return 1;
+    }
+    if (options->output) {
+        if (const auto input = inputThatIsTheOutput(fileSystem, window.fileList(), *options->output)) {
+            printError(*options->output + u": the output file is one of the inputs ("_s + *input +
+                       u"); nothing was counted or written"_s);
+            return 2;
+        }
+    }
+
+    messages.countFailed = false;
+    CountRunHandlers run(
+        window, services, errorBox,
+        [&messages](const QString& path, const QString& reason) { messages.nameUnreadableFile(path, reason); },
+        [&messages](const QString& path, const QString& reason) { messages.nameFileTheCountFailedAt(path, reason); });
     if (options->word)
         run.PushButton7_Click();
     else
         run.PushButton4_Click();
 
+    // Rows of a count that did not finish would stand in for the true ones: nothing is
+    // written, and an older output file stays as it was.
+    if (messages.countFailed)
+        return 1;
     if (options->output) {
         try {
             writeRowsToFile(window, fileSystem, options->format, *encoding, *options->output);

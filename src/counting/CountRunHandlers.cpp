@@ -62,19 +62,20 @@ struct CountRunHandlers::WordEntryLabels
 };
 
 CountRunHandlers::CountRunHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox,
-                                   ReadFailureListener onReadFailure)
-    : window_(window), services_(services), errorBox_(errorBox), onReadFailure_(std::move(onReadFailure))
+                                   ReadFailureListener onReadFailure, CountFailureListener onCountFailure)
+    : window_(window), services_(services), errorBox_(errorBox), onReadFailure_(std::move(onReadFailure)),
+      onCountFailure_(std::move(onCountFailure))
 {
 }
 
-template <typename Read>
-auto CountRunHandlers::reportingReadFailure(const QString& path, Read&& read)
+template <typename Work>
+auto CountRunHandlers::reportingFailure(const ReadFailureListener& listener, const QString& path, Work&& work)
 {
     try {
-        return read();
+        return work();
     } catch (...) {
-        if (onReadFailure_)
-            onReadFailure_(path, HandlerTrap::describeCurrentFailure());
+        if (listener)
+            listener(path, HandlerTrap::describeCurrentFailure());
         throw;
     }
 }
@@ -113,9 +114,8 @@ QString CountRunHandlers::readTextEntry(HandlerTrap& step, int number, const Tex
     step(labels.caption, [&] { progress.setCaption(u"Processing: "_s + fileNameOfPath(path)); });
     step(labels.secondYield, [&] { services_.eventLoop.yield(); });
     step(labels.hourglass, [&] { window_.setMousePointer(pointers::Hourglass); });
-    const bool read = step(labels.read, [&] {
-        reportingReadFailure(path, [&] { tallyTextFile(path, reading); });
-    });
+    const bool read =
+        step(labels.read, [&] { reportingFailure(onReadFailure_, path, [&] { tallyTextFile(path, reading); }); });
     if (!read) {
         // A file that cannot be read counts as an empty one: one empty chunk and its joint.
         reading.fileTally.reset();
@@ -154,7 +154,10 @@ void CountRunHandlers::PushButton4_Click()
         for (int i = 1; i <= fileCount; ++i) {
             const QString path = readTextEntry(step, i, {160, 162, 164, 166, 168, 170}, reading);
             step(180, [&] { progress.setProgressValue(i); });
-            step(188, [&] { CountCharacterFrequency(fileTally, window_.resultsList(), path, window_); });
+            step(188, [&] {
+                reportingFailure(onCountFailure_, path,
+                                 [&] { CountCharacterFrequency(fileTally, window_.resultsList(), path, window_); });
+            });
         }
     }
 
@@ -173,9 +176,10 @@ CountRunHandlers::WordEntry CountRunHandlers::readWordEntry(HandlerTrap& step, i
     const QString path = step(labels.path, [&] { return window_.fileList().itemText(number); }).value_or(QString());
     step(labels.hourglass, [&] { window_.setMousePointer(pointers::Hourglass); });
     // A document that cannot be read counts as an empty text.
-    QString text = step(labels.read, [&] {
-                       return reportingReadFailure(path, [&] { return ReadWordDocument(window_, services_, path); });
-                   }).value_or(QString());
+    QString text =
+        step(labels.read, [&] {
+            return reportingFailure(onReadFailure_, path, [&] { return ReadWordDocument(window_, services_, path); });
+        }).value_or(QString());
     return {path, std::move(text)};
 }
 
@@ -207,7 +211,10 @@ void CountRunHandlers::PushButton7_Click()
                 tally.reset();
                 tally.add(entry.text);
             });
-            step(164, [&] { CountCharacterFrequency(tally, window_.resultsList(), entry.path, window_); });
+            step(164, [&] {
+                reportingFailure(onCountFailure_, entry.path,
+                                 [&] { CountCharacterFrequency(tally, window_.resultsList(), entry.path, window_); });
+            });
         }
     }
 

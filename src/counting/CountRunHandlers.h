@@ -14,13 +14,16 @@ struct Services;
 // Told of each file a run cannot read, with the failure's description, before the error
 // box reports it; the run then counts the file as empty.
 using ReadFailureListener = std::function<void(const QString& path, const QString& reason)>;
+// Told, the same way, when the rows of one file in separate counts cannot be made (an
+// "Overflow"): the count as a whole has failed, and the file is the one it failed at.
+using CountFailureListener = ReadFailureListener;
 
 // The two start buttons: a text run and a word-processor run over the file list.
 class CountRunHandlers
 {
 public:
     CountRunHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox,
-                     ReadFailureListener onReadFailure = {});
+                     ReadFailureListener onReadFailure = {}, CountFailureListener onCountFailure = {});
 
     void PushButton4_Click(); // "Start Counting Character Frequency In Text File(s)"
     void PushButton7_Click(); // "Start Counting Character Frequency In Word Document(s)"
@@ -44,14 +47,15 @@ private:
     QString readTextEntry(HandlerTrap& step, int number, const TextEntryLabels& labels, TextFileReading& reading);
     WordEntry readWordEntry(HandlerTrap& step, int number, const WordEntryLabels& labels);
     void tallyTextFile(const QString& path, TextFileReading& reading);
-    // Runs read, telling the listener when it fails.
-    template <typename Read>
-    auto reportingReadFailure(const QString& path, Read&& read);
+    // Runs work, telling the listener when it fails.
+    template <typename Work>
+    static auto reportingFailure(const ReadFailureListener& listener, const QString& path, Work&& work);
 
     MainWindow& window_;
     Services& services_;
     ErrorReportBox& errorBox_;
     ReadFailureListener onReadFailure_;
+    CountFailureListener onCountFailure_;
 };
 
 } // namespace glyphtally

@@ -25,6 +25,9 @@ constexpr int HiddenArchiveFile = 34;
 
 bool NameHasBadCharacters(const QString& name, const AnsiCodePage& codePage)
 {
+    // Under UTF-8 every character can be named; only the control codes cannot.
+    if (codePage.isUtf8())
+        return std::any_of(name.begin(), name.end(), [](QChar character) { return character.unicode() < 32; });
     return std::any_of(name.begin(), name.end(), [&](QChar character) {
         const int code = codePage.code(character);
         return code < 32 || (code >= 127 && code <= 159) || code == u'?';

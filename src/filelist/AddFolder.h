@@ -19,7 +19,8 @@ struct Services;
 inline constexpr int MaxPathLength = 260;
 
 // True as soon as one character's code in the code page is below 32, from 127 to 159, or
-// 63 (also what a character the page cannot represent gives). An empty name is good.
+// 63 (also what a character the page cannot represent gives). Under UTF-8, which holds every
+// character, only a character below 32 is bad. An empty name is good.
 bool NameHasBadCharacters(const QString& name, const AnsiCodePage& codePage);
 
 // True when the path's attributes cannot be read, whatever the reason.

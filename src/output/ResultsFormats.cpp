@@ -22,6 +22,22 @@ struct RowCells
     QString file, character, count;
 };
 
+bool isSurrogatePairAt(const QString& text, qsizetype k)
+{
+    return k + 1 < text.size() && text[k].isHighSurrogate() && text[k + 1].isLowSurrogate();
+}
+
+// The number of a row's one character (a character beyond the first 65,536 comes as its
+// surrogate pair); null for anything else.
+QString codePointOf(const QString& character)
+{
+    if (character.size() == 1)
+        return QString::number(character.front().unicode());
+    if (character.size() == 2 && isSurrogatePairAt(character, 0))
+        return QString::number(QChar::surrogateToUcs4(character[0], character[1]));
+    return u"null"_s;
+}
+
 RowCells cellsOf(const ListViewModel::Item& item, CountMode mode)
 {
     if (mode == CountMode::SeparateCountsPerFile)
@@ -93,8 +109,7 @@ QString ResultsFormatter::jsonRow(const ListViewModel::Item& item) const
 {
     const RowCells cells = cellsOf(item, mode_);
     // The empty-text row's "-1" is a marker, not a character.
-    const QString codePoint =
-        cells.character.size() == 1 ? QString::number(cells.character.front().unicode()) : u"null"_s;
+    const QString codePoint = codePointOf(cells.character);
     QString object = u"{"_s;
     if (mode_ == CountMode::SeparateCountsPerFile)
         object += u"\"file\": "_s + jsonString(cells.file) + u", "_s;
@@ -105,8 +120,13 @@ QString ResultsFormatter::jsonRow(const ListViewModel::Item& item) const
 QString ResultsFormatter::jsonString(const QString& text) const
 {
     QString quoted = u"\""_s;
-    for (const QChar c : text) {
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = text[k];
         const char16_t unit = c.unicode();
+        if (isSurrogatePairAt(text, k)) {
+            quoted += QStringView(text).sliced(k++, 2);
+            continue;
+        }
         if (unit == u'"' || unit == u'\\')
             quoted += u'\\' + c;
         else if (unit < 0x20 || c.isSurrogate() || (unit != u'?' && target_.code(c) == u'?'))

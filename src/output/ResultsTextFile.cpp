@@ -21,8 +21,10 @@ ResultsTextFile::~ResultsTextFile() = default;
 
 void ResultsTextFile::open(FileSystem& fileSystem, const AnsiCodePage& codePage, const QString& name)
 {
+    encoder_.reset();
     writer_ = fileSystem.createFile(name);
     codePage_ = codePage;
+    encoder_ = std::make_unique<AnsiCodePage::StreamEncoder>(*codePage_);
     firstWriteFailure_ = nullptr;
 }
 
@@ -31,7 +33,7 @@ void ResultsTextFile::writeLine(const QString& line)
     if (!writer_)
         throw badFileNameOrNumber();
     try {
-        writer_->write(codePage_->encode(line));
+        writer_->write(encoder_->encode(line));
     } catch (...) {
         if (!firstWriteFailure_)
             firstWriteFailure_ = std::current_exception();
@@ -47,6 +49,7 @@ void ResultsTextFile::close()
         return;
     if (firstWriteFailure_)
         std::rethrow_exception(firstWriteFailure_);
+    writer->write(encoder_->encode({}, true));
     writer->commit();
 }
 

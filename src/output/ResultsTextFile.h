@@ -37,6 +37,8 @@ public:
 private:
     std::unique_ptr<ByteWriter> writer_;
     std::optional<AnsiCodePage> codePage_;
+    // One encoder for the whole file, so a byte-order mark comes once, at its start.
+    std::unique_ptr<AnsiCodePage::StreamEncoder> encoder_;
     std::exception_ptr firstWriteFailure_;
 };
 

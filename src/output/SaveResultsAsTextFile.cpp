@@ -50,9 +50,11 @@ void OutputHandlers::PushButton6_Click()
 
     step(128, [&] { window_.setMousePointer(pointers::Hourglass); });
     ResultsTextFile file;
-    step(130, [&] { file.open(services_.fileSystem, configuredCodePage(services_.settings), name); });
+    const bool opened =
+        step(130, [&] { file.open(services_.fileSystem, configuredCodePage(services_.settings), name); });
     ListViewModel& results = window_.resultsList();
-    const int rows = step(132, [&] { return results.itemCount(); }).value_or(0);
+    // A file that could not be opened has been reported once; every row would only fail again.
+    const int rows = opened ? step(132, [&] { return results.itemCount(); }).value_or(0) : 0;
     for (int r = 1; r <= rows; ++r) {
         step(134, [&] { services_.eventLoop.yield(); });
         // [136, 140] The mode is read for every row, as it may change while we yield.

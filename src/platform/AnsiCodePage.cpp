@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <cstring>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +36,7 @@ struct AnsiCodePage::Tables
 {
     QString name;
     bool singleByte = false;
+    bool utf8 = false;
     std::array<char16_t, 256> toUnicode{};
     std::vector<std::int16_t> fromUnicode; // single-byte: code unit -> byte, -1 where none
 };
@@ -45,6 +47,8 @@ AnsiCodePage::AnsiCodePage(const QString& name)
     tables->name = name;
     ConverterPtr converter = openConverter(name);
     tables->singleByte = ucnv_getMaxCharSize(converter.get()) == 1;
+    UErrorCode nameStatus = U_ZERO_ERROR;
+    tables->utf8 = std::strcmp(ucnv_getName(converter.get(), &nameStatus), "UTF-8") == 0;
     if (tables->singleByte) {
         UErrorCode status = U_ZERO_ERROR;
         ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
@@ -68,6 +72,10 @@ AnsiCodePage::AnsiCodePage(const QString& name)
 
 const QString& AnsiCodePage::name() const { return tables_->name; }
 bool AnsiCodePage::isSingleByte() const { return tables_->singleByte; }
+bool AnsiCodePage::isUtf8() const
+{
+    return tables_->utf8;
+}
 const std::array<char16_t, 256>& AnsiCodePage::byteTable() const { return tables_->toUnicode; }
 
 QString AnsiCodePage::decode(QByteArrayView bytes) const
@@ -151,6 +159,43 @@ void AnsiCodePage::StreamDecoder::decode(QByteArrayView bytes, bool last, QStrin
     ucnv_toUnicode(converter_, &target, targetBegin + bytes.size() + 8, &source, source + bytes.size(), nullptr,
                    last, &status);
     out.resize(start + (target - targetBegin));
+}
+
+AnsiCodePage::StreamEncoder::StreamEncoder(const AnsiCodePage& page) : page_(page)
+{
+    if (page_.isSingleByte())
+        return;
+    converter_ = openConverter(page_.name()).release();
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setSubstChars(converter_, "?", 1, &status);
+}
+
+AnsiCodePage::StreamEncoder::~StreamEncoder()
+{
+    if (converter_)
+        ucnv_close(converter_);
+}
+
+QByteArray AnsiCodePage::StreamEncoder::encode(QStringView text, bool last)
+{
+    if (!converter_)
+        return page_.encode(text);
+    const auto* source = reinterpret_cast<const UChar*>(text.utf16());
+    const UChar* const sourceEnd = source + text.size();
+    // Four bytes a code unit hold any page's longest sequence; a mark comes on top.
+    QByteArray out(text.size() * 4 + 16, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        char* target = out.data() + used;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_fromUnicode(converter_, &target, out.data() + out.size(), &source, sourceEnd, nullptr, last, &status);
+        used = target - out.data();
+        if (status != U_BUFFER_OVERFLOW_ERROR)
+            break;
+        out.resize(out.size() * 2);
+    }
+    out.truncate(used);
+    return out;
 }
 
 } // namespace glyphtally

@@ -26,6 +26,8 @@ public:
 
     const QString& name() const;
     bool isSingleByte() const;
+    // True for UTF-8 under any of its names.
+    bool isUtf8() const;
 
     // Single-byte pages only: the code unit of each byte.
     const std::array<char16_t, 256>& byteTable() const;
@@ -49,6 +51,25 @@ public:
 
         // Appends the decoded text of bytes to out; last flushes an unfinished sequence.
         void decode(QByteArrayView bytes, bool last, QString& out);
+
+    private:
+        const AnsiCodePage& page_;
+        UConverter* converter_ = nullptr;
+    };
+
+    // Encodes text piece by piece into one output: a byte-order mark the page writes (UTF-16,
+    // UTF-32) comes once, at the very start, and a surrogate pair split between two pieces
+    // comes out whole. A character the page cannot represent becomes "?".
+    class StreamEncoder
+    {
+    public:
+        explicit StreamEncoder(const AnsiCodePage& page);
+        ~StreamEncoder();
+        StreamEncoder(const StreamEncoder&) = delete;
+        StreamEncoder& operator=(const StreamEncoder&) = delete;
+
+        // The bytes of text; last flushes a pending unpaired surrogate.
+        QByteArray encode(QStringView text, bool last = false);
 
     private:
         const AnsiCodePage& page_;

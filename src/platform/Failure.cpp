@@ -17,6 +17,10 @@ Failure Failure::fileNotFound() { return {errors::FileNotFound, u"File not found
 Failure Failure::permissionDenied() { return {errors::PermissionDenied, u"Permission denied"_s}; }
 Failure Failure::pathFileAccessError() { return {errors::PathFileAccessError, u"Path/File access error"_s}; }
 Failure Failure::pathNotFound() { return {errors::PathNotFound, u"Path not found"_s}; }
+Failure Failure::diskFull()
+{
+    return {errors::DiskFull, u"Disk full"_s};
+}
 Failure Failure::cannotCreateObject()
 {
     return {errors::CannotCreateObject, u"ActiveX component can't create object"_s};
@@ -34,6 +38,9 @@ Failure Failure::fromErrno(int error)
     case EPERM:
     case EROFS:
         return permissionDenied();
+    case ENOSPC:
+    case EDQUOT:
+        return diskFull();
     default:
         return pathFileAccessError();
     }

@@ -24,6 +24,7 @@ public:
     static Failure permissionDenied();
     static Failure pathFileAccessError();
     static Failure pathNotFound();
+    static Failure diskFull();
     static Failure cannotCreateObject();
     static Failure indexOutOfBounds();
 
@@ -40,6 +41,7 @@ namespace errors {
 inline constexpr int Overflow = 6;
 inline constexpr int SubscriptOutOfRange = 9;
 inline constexpr int FileNotFound = 53;
+inline constexpr int DiskFull = 61;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int PathFileAccessError = 75;
 inline constexpr int PathNotFound = 76;

@@ -34,6 +34,7 @@ public:
     {
         return real_.directoryIdentity(path);
     }
+    std::optional<FileIdentity> fileIdentity(const QString& path) override { return real_.fileIdentity(path); }
     std::unique_ptr<ByteReader> openForReading(const QString& path) override;
     std::unique_ptr<ByteWriter> createFile(const QString& path) override;
 

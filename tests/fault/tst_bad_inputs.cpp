@@ -137,7 +137,6 @@ struct ExpectedBox
 };
 
 const Failure DiskFull(61, u"Disk full"_s);
-const Failure NoFileOpen(52, u"Bad file name or number"_s);
 
 } // namespace
 
@@ -264,12 +263,9 @@ private slots:
     {
         QTest::addColumn<SaveTarget>("target");
         QTest::addColumn<QList<ExpectedBox>>("boxes");
-        const ExpectedBox noFileForRow{NoFileOpen.description(), 142};
         QTest::newRow("a folder without write permission")
-            << SaveTarget::FolderWithoutWritePermission
-            << QList<ExpectedBox>{{u"Permission denied"_s, 130}, noFileForRow, noFileForRow};
-        QTest::newRow("a folder") << SaveTarget::Folder
-                                  << QList<ExpectedBox>{{u"Path/File access error"_s, 130}, noFileForRow, noFileForRow};
+            << SaveTarget::FolderWithoutWritePermission << QList<ExpectedBox>{{u"Permission denied"_s, 130}};
+        QTest::newRow("a folder") << SaveTarget::Folder << QList<ExpectedBox>{{u"Path/File access error"_s, 130}};
         QTest::newRow("a full disk") << SaveTarget::FullDisk << QList<ExpectedBox>{{DiskFull.description(), 146}};
         QTest::newRow("a full disk, as the file system reports it to a write")
             << SaveTarget::FullDiskInjected

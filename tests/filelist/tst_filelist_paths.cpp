@@ -78,6 +78,13 @@ private slots:
         QTest::newRow("outside the code page gives 63") << western << u"\u4E2D\u6587"_s << true;
         QTest::newRow("Cyrillic is good in windows-1251") << u"windows-1251"_s << u"Документы"_s << false;
         QTest::newRow("Cyrillic is outside windows-1252") << western << u"Документы"_s << true;
+        const QString utf8 = u"UTF-8"_s;
+        QTest::newRow("UTF-8: accented letters") << utf8 << u"café naïve"_s << false;
+        QTest::newRow("UTF-8: en dash, euro sign, Chinese") << utf8 << u"a\u2013b \u20AC \u4E2D\u6587"_s << false;
+        QTest::newRow("UTF-8: beyond the first 65,536") << utf8 << u"\U0001F600"_s << false;
+        QTest::newRow("UTF-8: code 127 is a character") << utf8 << u"a\u007Fb"_s << false;
+        QTest::newRow("UTF-8: control character below 32") << utf8 << u"a\tb"_s << true;
+        QTest::newRow("UTF-8 under another name") << u"utf8"_s << u"Документы"_s << false;
     }
 
     void nameHasBadCharacters()

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
 
@@ -137,6 +139,35 @@ private slots:
 
         QCOMPARE(walk.subFolders(), (QStringList{walk.root() + u'/', walk.folder(u"fine"_s)}));
         QCOMPARE(walk.addTree(u"*.*"_s), under(walk.root(), {u"fine/b.txt"_s}));
+    }
+
+    // Under UTF-8 every letter can be named, so no folder is lost for its accents; only a
+    // control character still keeps a folder out.
+    void aUtf8PageWalksFoldersOfAnyScript()
+    {
+        Walk walk;
+        walk.ts.settings.values[u"CodePage"_s] = u"UTF-8"_s;
+        makeFiles(walk.root(), {u"café/a.txt"_s, u"naïve/deeper/b.txt"_s, u"Документы/c.txt"_s, u"en\u2013dash/d.txt"_s,
+                                u"tab\tname/e.txt"_s});
+
+        QCOMPARE(walk.addTree(u"*.txt"_s), under(walk.root(), {u"café/a.txt"_s, u"en\u2013dash/d.txt"_s,
+                                                               u"Документы/c.txt"_s, u"naïve/deeper/b.txt"_s}));
+        QVERIFY(walk.ts.messages.shown().isEmpty());
+    }
+
+    // Opening a FIFO, a socket or a device blocks or never ends, so a walk takes only
+    // regular files and links to them, and says nothing of the rest.
+    void onlyRegularFilesAreAdded()
+    {
+        Walk walk;
+        makeFiles(walk.root(), {u"a.txt"_s, u"A/b.txt"_s});
+        QVERIFY(::mkfifo(QFile::encodeName(walk.root() + u"/pipe.txt"_s).constData(), 0600) == 0);
+        QVERIFY(::mkfifo(QFile::encodeName(walk.root() + u"/A/pipe"_s).constData(), 0600) == 0);
+        QVERIFY(QFile::link(u"/dev/null"_s, walk.root() + u"/null.txt"_s));
+        QVERIFY(QFile::link(walk.root() + u"/a.txt"_s, walk.root() + u"/link.txt"_s));
+
+        QCOMPARE(walk.addTree(u"*.*"_s), under(walk.root(), {u"a.txt"_s, u"link.txt"_s, u"A/b.txt"_s}));
+        QVERIFY(walk.ts.messages.shown().isEmpty());
     }
 
     void protectedFolders_data()

@@ -151,7 +151,8 @@ private slots:
         QCOMPARE(contents(name), expected);
     }
 
-    void aFileThatCannotBeCreatedIsReportedAndEveryRowWithIt()
+    // One box, not one a row: a table of thousands of rows would otherwise leave no way out.
+    void aFileThatCannotBeCreatedIsReportedOnceAndNoRowIsWritten()
     {
         ResultsWindow window;
         window.withRows({{{u"e"_s, u"2"_s}, true}, {{u"t"_s, u"1"_s}, true}});
@@ -164,11 +165,10 @@ private slots:
 
         window.form->PushButton6_Click();
 
-        const Failure noFile(52, u"Bad file name or number"_s);
-        QCOMPARE(window.ts.messages.shown(),
-                 (QStringList{
-                     overwriteQuestion(name), ResultsWindow::errorBox(Handler, Failure::permissionDenied(), 130),
-                     ResultsWindow::errorBox(Handler, noFile, 142), ResultsWindow::errorBox(Handler, noFile, 142)}));
+        QCOMPARE(
+            window.ts.messages.shown(),
+            (QStringList{overwriteQuestion(name), ResultsWindow::errorBox(Handler, Failure::permissionDenied(), 130)}));
+        QCOMPARE(window.ts.eventLoop.yields, 0);
         QCOMPARE(window.form->mousePointer(), pointers::Default);
         QCOMPARE(contents(name), QByteArray("old content\r\n"));
     }

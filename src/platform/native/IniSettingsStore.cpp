@@ -36,4 +36,9 @@ void IniSettingsStore::write(const QString& key, const QString& value)
         throw Failure(errors::PermissionDenied, u"Permission denied"_s);
 }
 
+QString IniSettingsStore::fileName()
+{
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, Organisation).fileName();
+}
+
 } // namespace glyphtally

@@ -11,6 +11,9 @@ class IniSettingsStore final : public SettingsStore
 public:
     QString read(const QString& key, const QString& defaultValue) override;
     void write(const QString& key, const QString& value) override;
+
+    // Where the settings are kept, to name in a message about one of them.
+    static QString fileName();
 };
 
 } // namespace glyphtally

@@ -4,10 +4,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -114,50 +117,203 @@ private:
     int fd_;
 };
 
-class SaveFileWriter final : public ByteWriter
+// Writes all of bytes to fd at its offset, or throws the failure of the write that stopped.
+void writeAll(int fd, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            throw Failure::fromErrno(written < 0 ? errno : ENOSPC);
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+// A failure to make a new file: a missing folder on the way is "Path not found".
+Failure creationFailure(int error)
+{
+    return error == ENOENT || error == ENOTDIR ? Failure::pathNotFound() : Failure::fromErrno(error);
+}
+
+// Bytes gathered into large writes, so that a table of many short rows costs few calls.
+class BufferedFdWriter : public ByteWriter
 {
 public:
-    explicit SaveFileWriter(const QString& path) : file_(path)
+    explicit BufferedFdWriter(int fd) : fd_(fd) {}
+    ~BufferedFdWriter() override
     {
-        // A writable file in a folder that takes no new files can only be written in place.
-        file_.setDirectWriteFallback(true);
+        if (fd_ >= 0)
+            ::close(fd_);
     }
+    BufferedFdWriter(const BufferedFdWriter&) = delete;
+    BufferedFdWriter& operator=(const BufferedFdWriter&) = delete;
 
-    void open()
-    {
-        if (QFileInfo(file_.fileName()).isDir())
-            throw Failure::pathFileAccessError();
-        if (!file_.open(QIODevice::WriteOnly))
-            throw failure();
-    }
     void write(const QByteArray& bytes) override
     {
-        if (file_.write(bytes) != bytes.size())
-            throw failure();
+        pending_ += bytes;
+        if (pending_.size() >= FlushSize)
+            flush();
     }
+
+protected:
+    static constexpr qsizetype FlushSize = 1 << 16;
+
+    void flush()
+    {
+        const QByteArray bytes = std::exchange(pending_, {});
+        writeAll(fd_, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    void closeFile()
+    {
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0 && errno != EINTR)
+            throw Failure::fromErrno(errno);
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+    QByteArray pending_;
+};
+
+// A device, a FIFO or an inherited descriptor, written into as a shell redirection does:
+// the node stays what it is and the bytes go into it.
+class StreamWriter final : public BufferedFdWriter
+{
+public:
+    using BufferedFdWriter::BufferedFdWriter;
+
     void commit() override
     {
-        // QSaveFile commits even when its buffered bytes could not be written (a full disk),
-        // putting a short file in place of the old one; so they must reach the disk first.
-        if (!file_.flush() || !file_.commit())
-            throw failure();
+        flush();
+        closeFile();
+    }
+};
+
+// The new bytes go to a file beside the target that replaces it on commit, so the old file
+// is whole until the new one is.
+class ReplacingWriter final : public BufferedFdWriter
+{
+public:
+    ReplacingWriter(int fd, QByteArray temporary, QByteArray target)
+        : BufferedFdWriter(fd), temporary_(std::move(temporary)), target_(std::move(target))
+    {}
+    ~ReplacingWriter() override
+    {
+        if (!committed_)
+            ::unlink(temporary_.constData());
+    }
+    ReplacingWriter(const ReplacingWriter&) = delete;
+    ReplacingWriter& operator=(const ReplacingWriter&) = delete;
+
+    void commit() override
+    {
+        flush();
+        if (::fsync(fd()) != 0 && errno != EINVAL)
+            throw Failure::fromErrno(errno);
+        closeFile();
+        if (::rename(temporary_.constData(), target_.constData()) != 0)
+            throw Failure::fromErrno(errno);
+        committed_ = true;
     }
 
 private:
-    Failure failure() const
+    QByteArray temporary_;
+    QByteArray target_;
+    bool committed_ = false;
+};
+
+// A writable file in a folder that takes no new file can only be written in place. The new
+// bytes are held until commit, which reserves the space for all of them first: when that
+// fails the old bytes are as they were, and once it succeeds no write can run out of room.
+class InPlaceWriter final : public ByteWriter
+{
+public:
+    explicit InPlaceWriter(int fd) : fd_(fd) {}
+    ~InPlaceWriter() override { ::close(fd_); }
+    InPlaceWriter(const InPlaceWriter&) = delete;
+    InPlaceWriter& operator=(const InPlaceWriter&) = delete;
+
+    void write(const QByteArray& bytes) override { bytes_ += bytes; }
+    void commit() override
     {
-        switch (file_.error()) {
-        case QFileDevice::ResourceError:
-            return Failure(61, u"Disk full"_s);
-        case QFileDevice::PermissionsError:
-            return Failure::permissionDenied();
-        default:
-            return Failure::pathFileAccessError();
-        }
+        const auto size = static_cast<off_t>(bytes_.size());
+        reserve(size);
+        if (::lseek(fd_, 0, SEEK_SET) != 0)
+            throw Failure::fromErrno(errno);
+        writeAll(fd_, bytes_.constData(), static_cast<std::size_t>(bytes_.size()));
+        if (::ftruncate(fd_, size) != 0 || (::fsync(fd_) != 0 && errno != EINVAL))
+            throw Failure::fromErrno(errno);
     }
 
-    QSaveFile file_;
+private:
+    void reserve(off_t size)
+    {
+        struct stat before
+        {
+        };
+        if (size == 0 || ::fstat(fd_, &before) != 0)
+            return;
+        const int error = ::posix_fallocate(fd_, 0, size);
+        if (error == 0)
+            return;
+        // A reservation that failed part of the way may have made the file longer.
+        struct stat after
+        {
+        };
+        if (::fstat(fd_, &after) == 0 && after.st_size != before.st_size)
+            (void)::ftruncate(fd_, before.st_size);
+        throw Failure::fromErrno(error);
+    }
+
+    int fd_;
+    QByteArray bytes_;
 };
+
+// The descriptor a name like /dev/stdout or /proc/self/fd/3 stands for: writing there means
+// writing into what this process was given, at its offset, not opening it anew.
+std::optional<int> inheritedDescriptor(const QString& path)
+{
+    if (path == u"/dev/stdout"_s)
+        return STDOUT_FILENO;
+    if (path == u"/dev/stderr"_s)
+        return STDERR_FILENO;
+    for (const QString& prefix : {u"/dev/fd/"_s, u"/proc/self/fd/"_s}) {
+        bool isNumber = false;
+        const int fd = path.startsWith(prefix) ? path.mid(prefix.size()).toInt(&isNumber) : -1;
+        if (isNumber && fd >= 0)
+            return fd;
+    }
+    return std::nullopt;
+}
+
+QByteArray temporaryNameBeside(const QByteArray& target)
+{
+    return target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+}
+
+// Null, with the reason in error, when no file can be made beside the target.
+std::unique_ptr<ByteWriter> replacingWriter(const QByteArray& target, const struct stat* old, int& error)
+{
+    for (int attempt = 0;; ++attempt) {
+        QByteArray temporary = temporaryNameBeside(target);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            error = errno;
+            if (error == EEXIST && attempt < 100)
+                continue;
+            return nullptr;
+        }
+        if (old) {
+            // The new file takes the place of the old one with its owner and permissions.
+            (void)::fchown(fd, old->st_uid, old->st_gid);
+            (void)::fchmod(fd, old->st_mode & 07777);
+        }
+        return std::make_unique<ReplacingWriter>(fd, std::move(temporary), target);
+    }
+}
 
 } // namespace
 
@@ -216,7 +372,7 @@ QStringList PosixFileSystem::listFiles(const QString& folder, const QString& pat
 {
     QStringList names;
     forEachEntry(folder, [&](const QString& name, const struct stat& info) {
-        if (!S_ISDIR(info.st_mode) && wildcardMatches(pattern, name))
+        if (S_ISREG(info.st_mode) && wildcardMatches(pattern, name))
             names << name;
     });
     sortIgnoringCase(names);
@@ -251,6 +407,16 @@ std::optional<DirectoryIdentity> PosixFileSystem::directoryIdentity(const QStrin
     return DirectoryIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
+std::optional<FileIdentity> PosixFileSystem::fileIdentity(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (stat(encoded(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 std::unique_ptr<ByteReader> PosixFileSystem::openForReading(const QString& path)
 {
     const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -267,9 +433,41 @@ std::unique_ptr<ByteReader> PosixFileSystem::openForReading(const QString& path)
 
 std::unique_ptr<ByteWriter> PosixFileSystem::createFile(const QString& path)
 {
-    auto writer = std::make_unique<SaveFileWriter>(path);
-    writer->open();
-    return writer;
+    if (const std::optional<int> inherited = inheritedDescriptor(path)) {
+        const int fd = ::fcntl(*inherited, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            throw Failure::fromErrno(errno);
+        return std::make_unique<StreamWriter>(fd);
+    }
+    QByteArray target = encoded(path);
+    struct stat old
+    {
+    };
+    const bool exists = ::stat(target.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        throw Failure::pathFileAccessError();
+    if (exists && !S_ISREG(old.st_mode)) {
+        const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw Failure::fromErrno(errno);
+        return std::make_unique<StreamWriter>(fd);
+    }
+    if (exists) {
+        // A link is followed, so that the file it names gets the rows and the link stays.
+        if (char* resolved = ::realpath(target.constData(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    int creationError = 0;
+    if (auto writer = replacingWriter(target, exists ? &old : nullptr, creationError))
+        return writer;
+    if (!exists)
+        throw creationFailure(creationError);
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw Failure::fromErrno(errno);
+    return std::make_unique<InPlaceWriter>(fd);
 }
 
 } // namespace glyphtally

@@ -17,6 +17,7 @@ public:
     QStringList listSubFolders(const QString& folder) override;
     bool isRootFolder(const QString& path) override;
     std::optional<DirectoryIdentity> directoryIdentity(const QString& path) override;
+    std::optional<FileIdentity> fileIdentity(const QString& path) override;
     std::unique_ptr<ByteReader> openForReading(const QString& path) override;
     std::unique_ptr<ByteWriter> createFile(const QString& path) override;
 };

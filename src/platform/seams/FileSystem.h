@@ -28,7 +28,8 @@ public:
     virtual std::int64_t read(char* buffer, std::int64_t max) = 0;
 };
 
-// A file written whole or not at all: the target is replaced only by commit().
+// A file written whole or not at all: the target is replaced only by commit(). A target that
+// is not a regular file (a device, a FIFO) is written into as it goes, as a shell would.
 class ByteWriter
 {
 public:
@@ -44,6 +45,8 @@ struct DirectoryIdentity
     std::uint64_t inode = 0;
     friend bool operator==(const DirectoryIdentity&, const DirectoryIdentity&) = default;
 };
+// The same for any file: two names of one file, through links or other spellings, are one.
+using FileIdentity = DirectoryIdentity;
 
 class FileSystem
 {
@@ -56,15 +59,18 @@ public:
     virtual bool canReadModificationTime(const QString& path) = 0;
     // Opens an existing non-directory without asking for read access, and closes it again.
     virtual bool probeOpenExisting(const QString& path) = 0;
-    // Names of the non-directory entries of folder matching a wildcard pattern ("*", "?",
-    // case ignored), hidden ones included, sorted by name ignoring case. None for a folder
-    // that does not exist.
+    // Names of the regular files of folder (links to them included) matching a wildcard
+    // pattern ("*", "?", case ignored), hidden ones included, sorted by name ignoring case.
+    // FIFOs, sockets and devices are left out: opening one may block or never end. None for
+    // a folder that does not exist.
     virtual QStringList listFiles(const QString& folder, const QString& pattern) = 0;
     // Names of the sub-folders of folder, sorted by name ignoring case; throws Failure 70
     // when the listing is refused and 76 when the folder does not exist.
     virtual QStringList listSubFolders(const QString& folder) = 0;
     virtual bool isRootFolder(const QString& path) = 0;
     virtual std::optional<DirectoryIdentity> directoryIdentity(const QString& path) = 0;
+    // None when nothing is there.
+    virtual std::optional<FileIdentity> fileIdentity(const QString& path) = 0;
 
     // Throws Failure 53 (missing), 75 (a folder) or 70 (denied).
     virtual std::unique_ptr<ByteReader> openForReading(const QString& path) = 0;
