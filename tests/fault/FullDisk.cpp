@@ -7,12 +7,14 @@
 
 namespace glyphtally::test {
 
-FullDisk::FullDisk(const QByteArray& oldFileBytes)
+FullDisk::FullDisk(const QByteArray& oldFileBytes, Inodes inodes)
 {
     if (geteuid() != 0 || !mountPoint_.isValid())
         return;
     const QByteArray target = QFile::encodeName(mountPoint_.path());
-    mounted_ = ::mount("tmpfs", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+    // Three inodes are the folder, the old file and the filler.
+    const char* options = inodes == Inodes::NoneLeft ? "size=64k,nr_inodes=3" : "size=64k";
+    mounted_ = ::mount("tmpfs", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
     if (!mounted_)
         return;
     QFile old(oldFile());

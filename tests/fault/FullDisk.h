@@ -12,7 +12,10 @@ namespace glyphtally::test {
 class FullDisk
 {
 public:
-    explicit FullDisk(const QByteArray& oldFileBytes);
+    // NoneLeft also takes every inode, so that no new file can be made beside the old one.
+    enum class Inodes { Spare, NoneLeft };
+
+    explicit FullDisk(const QByteArray& oldFileBytes, Inodes inodes = Inodes::Spare);
     ~FullDisk();
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;

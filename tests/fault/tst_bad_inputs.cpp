@@ -20,7 +20,9 @@
 
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
@@ -111,8 +113,9 @@ struct CounterRun
     QString errors;
 };
 
-// The built program's headless counter, with a settings folder of its own.
-CounterRun runCounter(const QStringList& arguments)
+// The built program's headless counter, with a settings folder of its own; input is what
+// its standard input reads.
+CounterRun runCounter(const QStringList& arguments, const QByteArray& input = {})
 {
     QTemporaryDir configHome;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -120,6 +123,8 @@ CounterRun runCounter(const QStringList& arguments)
     QProcess counter;
     counter.setProcessEnvironment(environment);
     counter.start(QStringLiteral(GLYPHTALLY_EXECUTABLE), QStringList{u"--count"_s} + arguments);
+    counter.write(input);
+    counter.closeWriteChannel();
     if (!counter.waitForFinished(60000))
         qFatal("the headless counter did not finish");
     return {counter.exitStatus() == QProcess::NormalExit ? counter.exitCode() : -1, counter.readAllStandardOutput(),
@@ -128,7 +133,68 @@ CounterRun runCounter(const QStringList& arguments)
 
 enum class Unreadable { DeletedAfterListing, WithoutReadPermission, Folder };
 
-enum class SaveTarget { FolderWithoutWritePermission, Folder, FullDisk, FullDiskInjected };
+enum class SaveTarget { FolderWithoutWritePermission, Folder, FullDisk, FullDiskInjected, DevFull };
+
+enum class StreamTarget { DevNull, Fifo, DevFull, StandardOutput };
+
+enum class SecondName { SymbolicLink, HardLink, OtherSpelling, InsideAFolder };
+
+// The file type bits of a path, links followed.
+mode_t fileType(const QString& path)
+{
+    struct stat info
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The read end of a FIFO, opened before any writer so that a writer's open does not wait.
+class FifoReader
+{
+public:
+    explicit FifoReader(const QString& path)
+    {
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) == 0)
+            fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    }
+    ~FifoReader()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    // What has been written so far.
+    QByteArray readAvailable()
+    {
+        QByteArray bytes;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;)
+            bytes.append(buffer, got);
+        return bytes;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// A text of more distinct characters than a table holds, in UTF-16LE with its mark, so
+// that both runs read all of it.
+QByteArray tooManyDistinctCharacters()
+{
+    QString text(1, QChar(0xFEFF));
+    for (char16_t unit = 0x1000; unit < 0x1000 + 33000; ++unit)
+        text += QChar(unit);
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
 
 struct ExpectedBox
 {
@@ -267,6 +333,7 @@ private slots:
             << SaveTarget::FolderWithoutWritePermission << QList<ExpectedBox>{{u"Permission denied"_s, 130}};
         QTest::newRow("a folder") << SaveTarget::Folder << QList<ExpectedBox>{{u"Path/File access error"_s, 130}};
         QTest::newRow("a full disk") << SaveTarget::FullDisk << QList<ExpectedBox>{{DiskFull.description(), 146}};
+        QTest::newRow("the full device") << SaveTarget::DevFull << QList<ExpectedBox>{{DiskFull.description(), 146}};
         QTest::newRow("a full disk, as the file system reports it to a write")
             << SaveTarget::FullDiskInjected
             << QList<ExpectedBox>{
@@ -311,6 +378,11 @@ private slots:
         case SaveTarget::FullDiskInjected:
             name = window.makeFile(u"results.txt"_s, oldBytes);
             window.ts.fileSystem.writeFailure = DiskFull;
+            break;
+        case SaveTarget::DevFull:
+            if (fileType(u"/dev/full"_s) != S_IFCHR)
+                QSKIP("this system has no /dev/full");
+            name = u"/dev/full"_s;
             break;
         }
         const QString targetFolder = fullDisk ? fullDisk->folder() : window.folder.path();
@@ -401,6 +473,249 @@ private slots:
         QCOMPARE(run.errors, errors);
         QCOMPARE(run.output, rows);
         QCOMPARE(run.exitCode, 1);
+    }
+
+    // A FIFO or a device chosen in the save dialog gets the rows as a redirection would, and
+    // stays what it was.
+    void theWindowWritesIntoAFifo()
+    {
+        FaultWindow window;
+        window.listFile(u"counted.txt"_s, "aab");
+        window.form.PushButton4_Click();
+        const QString name = window.folder.filePath(u"pipe"_s);
+        FifoReader reader(name);
+        QVERIFY(reader.isOpen());
+        window.ts.messages.clear();
+        window.ts.fileDialogs.queueSaveName(name);
+        window.ts.messages.queueAnswer(MessageAnswer::Yes);
+
+        window.form.PushButton6_Click();
+
+        QCOMPARE(window.ts.messages.shown(), QStringList{u"Are you sure you wish to overwrite "_s + name + u" ?"_s});
+        QCOMPARE(reader.readAvailable(), QByteArray("a\t2\r\nb\t1\r\n"));
+        QCOMPARE(fileType(name), mode_t(S_IFIFO));
+    }
+
+    // With no inode left no file can be made beside the old one, so the save goes into the
+    // old file itself; it may, because the new rows fit in the blocks the old file holds.
+    void theWindowSavesInPlaceWhenNoNewFileCanBeMade()
+    {
+        FaultWindow window;
+        window.listFile(u"counted.txt"_s, "aab");
+        window.form.PushButton4_Click();
+        FullDisk fullDisk(QByteArray("older and longer results\r\n").repeated(10), FullDisk::Inodes::NoneLeft);
+        if (!fullDisk.isMounted())
+            QSKIP("a small disk can only be mounted by root where mounting is allowed");
+        window.ts.messages.clear();
+        window.ts.fileDialogs.queueSaveName(fullDisk.oldFile());
+        window.ts.messages.queueAnswer(MessageAnswer::Yes);
+
+        window.form.PushButton6_Click();
+
+        QCOMPARE(window.ts.messages.shown().size(), 1); // the overwrite question
+        QCOMPARE(contentsOf(fullDisk.oldFile()), QByteArray("a\t2\r\nb\t1\r\n"));
+    }
+
+    void anOutputThatIsNotARegularFileIsWrittenInto_data()
+    {
+        QTest::addColumn<StreamTarget>("target");
+        QTest::newRow("/dev/null") << StreamTarget::DevNull;
+        QTest::newRow("a FIFO") << StreamTarget::Fifo;
+        QTest::newRow("/dev/full") << StreamTarget::DevFull;
+        QTest::newRow("/dev/stdout") << StreamTarget::StandardOutput;
+    }
+
+    void anOutputThatIsNotARegularFileIsWrittenInto()
+    {
+        QFETCH(StreamTarget, target);
+        QTemporaryDir folder;
+        const QString input = writeFixture(folder.filePath(u"input.txt"_s), "aab");
+        const QByteArray rows = "a\t2\r\nb\t1\r\n";
+        std::optional<FifoReader> fifo;
+        QString name;
+        switch (target) {
+        case StreamTarget::DevNull:
+            name = u"/dev/null"_s;
+            break;
+        case StreamTarget::Fifo:
+            name = folder.filePath(u"pipe"_s);
+            fifo.emplace(name);
+            QVERIFY(fifo->isOpen());
+            break;
+        case StreamTarget::DevFull:
+            name = u"/dev/full"_s;
+            break;
+        case StreamTarget::StandardOutput:
+            name = u"/dev/stdout"_s;
+            break;
+        }
+        const mode_t typeBefore = fileType(name);
+        if (typeBefore == 0)
+            QSKIP("this system has no such device");
+
+        const CounterRun run = runCounter({u"--output"_s, name, input});
+
+        QCOMPARE(fileType(name), typeBefore);
+        if (target == StreamTarget::DevFull) {
+            QCOMPARE(run.errors, u"glyphtally: /dev/full: Disk full\n"_s);
+            QCOMPARE(run.exitCode, 1);
+            return;
+        }
+        QCOMPARE(run.errors, QString());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.output, target == StreamTarget::StandardOutput ? rows : QByteArray());
+        if (fifo)
+            QCOMPARE(fifo->readAvailable(), rows);
+    }
+
+    // No file can be made beside the old one, so the rows are written into it, but only once
+    // the room for all of them is reserved: rows that do not fit leave the old bytes alone.
+    void anOutputSavedInPlaceIsWrittenWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("the rows fit the old file's blocks") << true;
+        QTest::newRow("the rows need more room than is left") << false;
+    }
+
+    void anOutputSavedInPlaceIsWrittenWholeOrNotAtAll()
+    {
+        QFETCH(bool, fits);
+        QTemporaryDir folder;
+        const QByteArray oldBytes = QByteArray("old results\r\n").repeated(30);
+        FullDisk fullDisk(oldBytes, FullDisk::Inodes::NoneLeft);
+        if (!fullDisk.isMounted())
+            QSKIP("a small disk can only be mounted by root where mounting is allowed");
+        // Every printable windows-1252 byte in a file of a long name: one row a byte, each
+        // with the name, is far more than the old file's one block.
+        QByteArray everyByte;
+        for (int byte = 0x21; byte <= 0xFF; ++byte)
+            everyByte += char(byte);
+        const QString input = fits ? writeFixture(folder.filePath(u"input.txt"_s), "aab")
+                                   : writeFixture(folder.filePath(QString(100, u'n') + u".txt"_s), everyByte);
+        const QStringList options = fits ? QStringList{} : QStringList{u"--separate"_s};
+
+        const CounterRun run = runCounter(options + QStringList{u"--output"_s, fullDisk.oldFile(), input});
+
+        if (fits) {
+            QCOMPARE(run.errors, QString());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(contentsOf(fullDisk.oldFile()), QByteArray("a\t2\r\nb\t1\r\n"));
+        } else {
+            QCOMPARE(run.errors, u"glyphtally: "_s + fullDisk.oldFile() + u": Disk full\n"_s);
+            QCOMPARE(run.exitCode, 1);
+            QCOMPARE(contentsOf(fullDisk.oldFile()), oldBytes);
+        }
+    }
+
+    void anOutputThatIsAnInputIsRefusedBeforeAnythingIsRead_data()
+    {
+        QTest::addColumn<SecondName>("secondName");
+        QTest::newRow("through a symbolic link") << SecondName::SymbolicLink;
+        QTest::newRow("through a hard link") << SecondName::HardLink;
+        QTest::newRow("spelt another way") << SecondName::OtherSpelling;
+        QTest::newRow("found inside a folder given") << SecondName::InsideAFolder;
+    }
+
+    void anOutputThatIsAnInputIsRefusedBeforeAnythingIsRead()
+    {
+        QFETCH(SecondName, secondName);
+        QTemporaryDir folder;
+        const QByteArray document = goodDocument();
+        QVERIFY(QDir(folder.path()).mkdir(u"tree"_s));
+        const QString input = writeFixture(folder.filePath(u"tree/same.docx"_s), document);
+        QString output = input;
+        QString argument = input;
+        switch (secondName) {
+        case SecondName::SymbolicLink:
+            output = folder.filePath(u"link.docx"_s);
+            QVERIFY(QFile::link(input, output));
+            break;
+        case SecondName::HardLink:
+            output = folder.filePath(u"hard.docx"_s);
+            QVERIFY(::link(QFile::encodeName(input).constData(), QFile::encodeName(output).constData()) == 0);
+            break;
+        case SecondName::OtherSpelling:
+            argument = folder.filePath(u"tree/../tree/./same.docx"_s);
+            break;
+        case SecondName::InsideAFolder:
+            argument = folder.filePath(u"tree"_s);
+            break;
+        }
+
+        const CounterRun run = runCounter({u"--word"_s, u"--output"_s, output, argument});
+
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.errors.startsWith(u"glyphtally: "_s + output + u": the output file is one of the inputs"_s),
+                 qPrintable(run.errors));
+        QVERIFY(!run.errors.contains(u"usage:"_s));
+        QCOMPARE(run.output, QByteArray());
+        QCOMPARE(contentsOf(input), document);
+    }
+
+    // An "Overflow" fails the count as a whole: an older output file stays as it was, and a
+    // failure in separate counts names the file it came at.
+    void aCountThatFailsKeepsTheOldOutput_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("namesTheFile");
+        QTest::newRow("text run, one count") << QStringList{} << false;
+        QTest::newRow("text run, separate counts") << QStringList{u"--separate"_s} << true;
+        QTest::newRow("word run, separate counts") << QStringList{u"--word"_s, u"--separate"_s} << true;
+    }
+
+    void aCountThatFailsKeepsTheOldOutput()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, namesTheFile);
+        QTemporaryDir folder;
+        const QString input = writeFixture(folder.filePath(u"many.txt"_s), tooManyDistinctCharacters());
+        const QByteArray oldBytes = "old results\r\n";
+        const QString output = writeFixture(folder.filePath(u"results.txt"_s), oldBytes);
+
+        const CounterRun run =
+            runCounter(options + QStringList{u"--codepage"_s, u"UTF-16LE"_s, u"--output"_s, output, input});
+
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errors, u"glyphtally: "_s + (namesTheFile ? input + u": "_s : QString()) + u"Overflow\n"_s);
+        QCOMPARE(contentsOf(output), oldBytes);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{u"many.txt"_s, u"results.txt"_s}));
+    }
+
+    void nothingToCountIsAFailure_data()
+    {
+        QTest::addColumn<bool>("withFifo");
+        QTest::newRow("an empty folder") << false;
+        QTest::newRow("a folder holding only a FIFO") << true;
+    }
+
+    void nothingToCountIsAFailure()
+    {
+        QFETCH(bool, withFifo);
+        QTemporaryDir folder;
+        if (withFifo)
+            QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(u"pipe.txt"_s)).constData(), 0600) == 0);
+
+        const CounterRun run = runCounter({folder.path()});
+
+        QCOMPARE(run.errors, u"glyphtally: No files added.\n"_s);
+        QCOMPARE(run.output, QByteArray());
+        QCOMPARE(run.exitCode, 1);
+    }
+
+    // A FIFO inside a tree would block the walk's reader for ever, so the walk leaves it out;
+    // a stream named on the command line is counted as the user asked.
+    void aFifoInATreeIsSkippedAndANamedStreamIsCounted()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(u"tree"_s));
+        writeFixture(folder.filePath(u"tree/a.txt"_s), "aa");
+        QVERIFY(::mkfifo(QFile::encodeName(folder.filePath(u"tree/pipe.txt"_s)).constData(), 0600) == 0);
+
+        const CounterRun run = runCounter({folder.filePath(u"tree"_s), u"/dev/stdin"_s}, "abc");
+
+        QCOMPARE(run.errors, QString());
+        QCOMPARE(run.output, QByteArray("a\t3\r\nb\t1\r\nc\t1\r\n"));
+        QCOMPARE(run.exitCode, 0);
     }
 
     void anOutputFileThatCannotBeWrittenKeepsWhatWasThere_data()
