@@ -1,6 +1,11 @@
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,6 +158,9 @@ private slots:
         QTest::newRow("unknown option") << QStringList{u"--fast"_s, u"x.txt"_s};
         QTest::newRow("output without a name") << QStringList{u"x.txt"_s, u"--output"_s};
         QTest::newRow("unknown code page") << QStringList{u"--codepage"_s, u"klingon"_s, u"x.txt"_s};
+        QTest::newRow("unknown encoding") << QStringList{u"--encoding"_s, u"klingon"_s, u"x.txt"_s};
+        QTest::newRow("JSON in anything but UTF-8")
+            << QStringList{u"--format"_s, u"json"_s, u"--encoding"_s, u"UTF-16"_s, u"x.txt"_s};
     }
 
     void usageErrors()
@@ -162,6 +170,75 @@ private slots:
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY(outcome.errors.contains(u"usage: glyphtally --count"_s));
         QCOMPARE(outcome.output, QByteArray());
+    }
+
+    // The command line was fine, so this is no usage error: the message names the file that
+    // holds the setting.
+    void aBadCodePageSettingIsASettingError()
+    {
+        const Outcome outcome = run({file(u"in.txt"_s, "q")}, u"klingon"_s);
+        QCOMPARE(outcome.exitCode, 1);
+        static const QRegularExpression message(
+            uR"(^glyphtally: /\S+/Marlowind\.ini: setting "CodePage": Unknown code page "klingon"\n$)"_s);
+        QVERIFY2(message.match(outcome.errors).hasMatch(), qPrintable(outcome.errors));
+        QCOMPARE(outcome.output, QByteArray());
+    }
+
+    // Every character comes back as it was counted; a byte-order mark, where the encoding
+    // has one, comes once at the very start.
+    void everyFormatReadsBackWhole_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<QString>("expected");
+        const QString tsv = u"Ж\t6\r\nж\t5\r\né\t4\r\n中\t3\r\nΑ\t2\r\n\u20AC\t1\r\n"_s;
+        const QString csv = u"Character,Count\r\nЖ,6\r\nж,5\r\né,4\r\n中,3\r\nΑ,2\r\n\u20AC,1\r\n"_s;
+        QTest::newRow("tsv in the code page") << QStringList{} << QByteArray("UTF-8") << QByteArray() << tsv;
+        QTest::newRow("csv in UTF-16") << QStringList{u"--format"_s, u"csv"_s, u"--encoding"_s, u"UTF-16"_s}
+                                       << QByteArray("UTF-16") << QByteArray("\xFF\xFE") << csv;
+        QTest::newRow("tsv in UTF-16BE, which has no mark")
+            << QStringList{u"--encoding"_s, u"UTF-16BE"_s} << QByteArray("UTF-16BE") << QByteArray() << tsv;
+        QTest::newRow("tsv in UTF-32") << QStringList{u"--encoding"_s, u"UTF-32"_s} << QByteArray("UTF-32")
+                                       << QByteArray("\xFF\xFE\x00\x00") << tsv;
+        QTest::newRow("json") << QStringList{u"--format"_s, u"json"_s} << QByteArray("UTF-8") << QByteArray()
+                              << QString();
+        QTest::newRow("json, UTF-8 named") << QStringList{u"--format"_s, u"json"_s, u"--encoding"_s, u"utf8"_s}
+                                           << QByteArray("UTF-8") << QByteArray() << QString();
+    }
+
+    void everyFormatReadsBackWhole()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, mark);
+        QFETCH(QString, expected);
+        const QString text = u"ЖЖЖЖЖЖжжжжжéééé中中中ΑΑ\u20AC"_s;
+        const QString input = file(u"scripts.txt"_s, text.toUtf8());
+
+        // The code page is named, so the rows do not depend on the locale of the test.
+        const Outcome outcome = run(options + QStringList{u"--codepage"_s, u"UTF-8"_s, input});
+
+        QCOMPARE(outcome.exitCode, 0);
+        QVERIFY(outcome.output.startsWith(mark));
+        auto decode = QStringDecoder(encoding.constData());
+        QVERIFY(decode.isValid());
+        const QString written = decode(outcome.output);
+        QVERIFY(!decode.hasError());
+        QVERIFY(!written.contains(QChar(0xFEFF)));
+        if (!expected.isEmpty()) {
+            QCOMPARE(written, expected);
+            return;
+        }
+        QJsonParseError error{};
+        const QJsonArray rows = QJsonDocument::fromJson(outcome.output, &error).array();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QString characters;
+        for (const QJsonValue row : rows) {
+            characters += row[u"character"_s].toString();
+            QCOMPARE(char32_t(row[u"codePoint"_s].toInteger()), row[u"character"_s].toString().toUcs4().front());
+        }
+        QCOMPARE(characters, u"Жжé中Α\u20AC"_s);
     }
 
     void aPathAfterDoubleDashMayBeginWithADash()

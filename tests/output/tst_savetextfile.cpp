@@ -62,6 +62,14 @@ private slots:
         QTest::newRow("the configured code page")
             << false << u"windows-1251"_s << ResultRows{{{u"\u0416"_s, u"1"_s}, false}, {{u"\u00e9"_s, u"4"_s}, false}}
             << QByteArray("\xc6\t1\r\n?\t4\r\n");
+        QTest::newRow("a UTF-8 page holds every character")
+            << false << u"UTF-8"_s << ResultRows{{{u"\u0416"_s, u"1"_s}, false}, {{u"\u4E2D"_s, u"4"_s}, false}}
+            << QByteArray("\xD0\x96\t1\r\n\xE4\xB8\xAD\t4\r\n");
+        QTest::newRow("UTF-16: one mark, at the start")
+            << false << u"UTF-16"_s << ResultRows{{{u"e"_s, u"1"_s}, false}, {{u"\u0416"_s, u"2"_s}, false}}
+            << QByteArray("\xFF\xFE"
+                          "e\0\t\0001\0\r\0\n\0\x16\x04\t\0002\0\r\0\n\0",
+                          22);
         QTest::newRow("an empty list gives an empty file") << false << QString() << ResultRows{} << QByteArray("");
     }
 
