@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,6 +238,57 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("old"));
         QVERIFY_THROWS_EXCEPTION(Failure, fs.createFile(dir.path()));
+    }
+
+    // The new file takes the old one's place with its permissions, and a link stays a link
+    // with the rows in the file it names; nothing is left beside it.
+    void aSaveReplacesTheFileALinkNamesAndKeepsItsPermissions()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(u"results.txt"_s);
+        const QString link = dir.filePath(u"link.txt"_s);
+        writeFile(target, "old, longer content");
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+        QVERIFY(QFile::link(target, link));
+        PosixFileSystem fs;
+
+        auto writer = fs.createFile(link);
+        writer->write("new");
+        writer->commit();
+
+        QCOMPARE(QFileInfo(link).isSymLink(), true);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("new"));
+        struct stat info
+        {
+        };
+        QVERIFY(::stat(QFile::encodeName(target).constData(), &info) == 0);
+        QCOMPARE(info.st_mode & 0777, mode_t(0604));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u"link.txt"_s, u"results.txt"_s}));
+    }
+
+    void aSaveFailsWithTheClassicNumbers()
+    {
+        QTemporaryDir dir;
+        PosixFileSystem fs;
+        const auto numberOf = [&](const QString& path) {
+            try {
+                const auto writer = fs.createFile(path);
+                writer->write("rows");
+                writer->commit();
+            } catch (const Failure& failure) {
+                return failure.number();
+            }
+            return 0;
+        };
+        QCOMPARE(numberOf(dir.filePath(u"no such folder/results.txt"_s)), 76);
+        QCOMPARE(numberOf(dir.path()), 75);
+        if (QFileInfo(u"/dev/full"_s).exists())
+            QCOMPARE(numberOf(u"/dev/full"_s), 61);
+        QCOMPARE(numberOf(u"/dev/null"_s), 0);
+        QVERIFY(QFileInfo(u"/dev/null"_s).isFile() == false);
     }
 
     void dialogTextsInQtForm()

@@ -117,6 +117,11 @@ private:
     int fd_;
 };
 
+FileIdentity identityOf(const struct stat& info)
+{
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 // Writes all of bytes to fd at its offset, or throws the failure of the write that stopped.
 void writeAll(int fd, const char* bytes, std::size_t size)
 {
@@ -404,7 +409,7 @@ std::optional<DirectoryIdentity> PosixFileSystem::directoryIdentity(const QStrin
     struct stat info {};
     if (stat(encoded(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return std::nullopt;
-    return DirectoryIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    return identityOf(info);
 }
 
 std::optional<FileIdentity> PosixFileSystem::fileIdentity(const QString& path)
@@ -414,7 +419,7 @@ std::optional<FileIdentity> PosixFileSystem::fileIdentity(const QString& path)
     };
     if (stat(encoded(path).constData(), &info) != 0)
         return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    return identityOf(info);
 }
 
 std::unique_ptr<ByteReader> PosixFileSystem::openForReading(const QString& path)
