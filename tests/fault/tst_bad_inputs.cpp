@@ -133,7 +133,7 @@ CounterRun runCounter(const QStringList& arguments, const QByteArray& input = {}
 
 enum class Unreadable { DeletedAfterListing, WithoutReadPermission, Folder };
 
-enum class SaveTarget { FolderWithoutWritePermission, Folder, FullDisk, FullDiskInjected, DevFull };
+enum class SaveTarget { FolderWithoutWritePermission, Folder, MissingFolder, FullDisk, FullDiskInjected, DevFull };
 
 enum class StreamTarget { DevNull, Fifo, DevFull, StandardOutput };
 
@@ -332,6 +332,8 @@ private slots:
         QTest::newRow("a folder without write permission")
             << SaveTarget::FolderWithoutWritePermission << QList<ExpectedBox>{{u"Permission denied"_s, 130}};
         QTest::newRow("a folder") << SaveTarget::Folder << QList<ExpectedBox>{{u"Path/File access error"_s, 130}};
+        QTest::newRow("in a folder that does not exist")
+            << SaveTarget::MissingFolder << QList<ExpectedBox>{{u"Path not found"_s, 130}};
         QTest::newRow("a full disk") << SaveTarget::FullDisk << QList<ExpectedBox>{{DiskFull.description(), 146}};
         QTest::newRow("the full device") << SaveTarget::DevFull << QList<ExpectedBox>{{DiskFull.description(), 146}};
         QTest::newRow("a full disk, as the file system reports it to a write")
@@ -379,6 +381,9 @@ private slots:
             name = window.makeFile(u"results.txt"_s, oldBytes);
             window.ts.fileSystem.writeFailure = DiskFull;
             break;
+        case SaveTarget::MissingFolder:
+            name = window.folder.filePath(u"no such folder/results.txt"_s);
+            break;
         case SaveTarget::DevFull:
             if (fileType(u"/dev/full"_s) != S_IFCHR)
                 QSKIP("this system has no /dev/full");
@@ -389,11 +394,15 @@ private slots:
         const QMap<QString, QByteArray> before = filesUnder(targetFolder);
         window.ts.messages.clear();
         window.ts.fileDialogs.queueSaveName(name);
-        window.ts.messages.queueAnswer(MessageAnswer::Yes);
+        const bool exists = QFileInfo::exists(name);
+        if (exists)
+            window.ts.messages.queueAnswer(MessageAnswer::Yes);
 
         window.form.PushButton6_Click();
 
-        QStringList shown{u"Are you sure you wish to overwrite "_s + name + u" ?"_s};
+        QStringList shown;
+        if (exists)
+            shown << u"Are you sure you wish to overwrite "_s + name + u" ?"_s;
         for (const ExpectedBox& box : boxes)
             shown << ErrorReportBox::compose(box.description, u"in Ostrevan2021/08/31.Form1.PushButton6_Click "_s,
                                              box.label);
