@@ -237,13 +237,24 @@ AnsiCodePage outputEncoding(const CounterOptions& options, const AnsiCodePage& c
     return options.format == ResultsFormat::Json ? AnsiCodePage(u"UTF-8"_s) : codePage;
 }
 
+// Regular files alone have the archive bit.
+bool isRegularFile(FileSystem& fileSystem, const QString& path)
+{
+    try {
+        return (fileSystem.attributes(path) & attributes::Archive) != 0;
+    } catch (...) {
+        return false;
+    }
+}
+
 // The entry of the file list that is the output file under another name or through a link,
-// if there is one: counting it and then writing the rows would destroy it.
+// if there is one: counting it and then writing the rows would destroy it. Only a regular
+// file can be lost so; a terminal may well be read from and written to in one run.
 std::optional<QString> inputThatIsTheOutput(FileSystem& fileSystem, const ListViewModel& fileList,
                                             const QString& output)
 {
     const std::optional<FileIdentity> target = fileSystem.fileIdentity(output);
-    if (!target)
+    if (!target || !isRegularFile(fileSystem, output))
         return std::nullopt;
     for (int n = 1; n <= fileList.itemCount(); ++n) {
         const QString input = fileList.itemText(n);
