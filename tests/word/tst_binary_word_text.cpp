@@ -270,6 +270,10 @@ void BinaryWordTextTest::styleHidesText_data()
     QTest::newRow("Word 6.0/95 hidden paragraph style")
         << wordSixDocument({"keep\rhide\rmore\r"}, {}, {}, {wordSixStyles, {{0, 5, 0}, {5, 5, 1}, {10, 5, 0}}})
         << hidden;
+    WordSixOptions fastSaved;
+    fastSaved.fastSaved = true;
+    QTest::newRow("Word 6.0/95 hidden paragraph style, fast-saved")
+        << wordSixDocument({"keep\r", "hide\r", "more\r"}, fastSaved, {}, {wordSixStyles, {{5, 5, 1}}}) << hidden;
 }
 
 void BinaryWordTextTest::styleHidesText()

@@ -107,11 +107,14 @@ void CharacterMarks::readParagraphPage(QByteArrayView page, const SprmCodes& cod
     const qsizetype entriesStart = (runs + 1) * 4;
     for (qsizetype i = 0; i < runs; ++i) {
         qsizetype papx = qsizetype(static_cast<quint8>(page[entriesStart + i * entrySize])) * 2;
-        if (papx == 0 || papx + 4 > PageSize - 1)
+        if (papx == 0)
             continue;
         // Word 97 counts in words but for a first odd byte, and a zero count has its own.
         if (!codes.wordSix && page[papx] == 0)
             ++papx;
+        // The count, then the style's index.
+        if (papx + 3 > PageSize - 1)
+            continue;
         paragraphs_.push_back({readU32(page, i * 4), readU32(page, (i + 1) * 4), readU16(page, papx + 1)});
     }
 }
