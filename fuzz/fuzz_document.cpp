@@ -37,7 +37,10 @@ const AnsiCodePage& ansiPage()
 
 using Reader = QString (*)(GsfInput*, const ReadLimits&);
 
-QString binaryWord(GsfInput* input, const ReadLimits& limits) { return compoundDocumentText(input, limits); }
+QString binaryWord(GsfInput* input, const ReadLimits& limits)
+{
+    return compoundDocumentText(input, ansiPage(), limits);
+}
 QString officeOpenXmlPackage(GsfInput* input, const ReadLimits& limits) { return zipDocumentText(input, limits); }
 QString wordprocessingMl(GsfInput* input, const ReadLimits& limits)
 {

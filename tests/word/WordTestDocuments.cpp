@@ -112,6 +112,149 @@ QByteArray formattingPage(const QList<quint32>& boundaries, const QList<QByteArr
 
 constexpr int SectorSize = 512; // of a compound file as compoundFile() writes it
 
+// Where the table pointers of each version's file information block begin.
+constexpr int Word97Pointers = 0x9A;
+constexpr int WordSixPointers = 0x58;
+constexpr int WordSixFibSize = 0x300;
+constexpr int StylesheetIndex = 1;
+constexpr int CharacterIndex = 12;
+constexpr int ParagraphIndex = 13;
+constexpr int FontTableIndex = 15;
+constexpr int ClxIndex = 33;
+
+void setPointer(QByteArray& fib, int pointers, int index, quint32 offset, const QByteArray& table)
+{
+    put32(fib, pointers + index * 8, offset);
+    put32(fib, pointers + index * 8 + 4, static_cast<quint32>(table.size()));
+}
+
+// The stream offset of every character, and the offset just past it.
+struct CharacterOffsets
+{
+    QList<quint32> of;
+    QList<quint32> after;
+
+    void add(quint32 fc, quint32 width, quint32 characters)
+    {
+        for (quint32 i = 0; i < characters; ++i) {
+            of.append(fc + i * width);
+            after.append(fc + (i + 1) * width);
+        }
+    }
+};
+
+// Runs over stretches of characters, with gaps between them as runs of their own.
+struct PageRuns
+{
+    QList<quint32> boundaries;
+    QList<QByteArray> properties; // empty for a gap
+
+    void add(const CharacterOffsets& offsets, int first, int count, const QByteArray& runProperties)
+    {
+        const quint32 start = offsets.of[first];
+        if (boundaries.isEmpty()) {
+            boundaries.append(start);
+        } else if (boundaries.last() != start) {
+            properties.append(QByteArray());
+            boundaries.append(start);
+        }
+        properties.append(runProperties);
+        boundaries.append(offsets.after[first + count - 1]);
+    }
+};
+
+// A paragraph formatting page: run boundaries, then per run the offset of its properties
+// (a style index after a word count) and a height cache left empty.
+QByteArray paragraphPage(const PageRuns& runs, bool wordSix)
+{
+    QByteArray page(PageSize, '\0');
+    const auto count = static_cast<int>(runs.properties.size());
+    const int entrySize = wordSix ? 7 : 13;
+    for (int i = 0; i <= count; ++i)
+        put32(page, i * 4, runs.boundaries[i]);
+    int next = PageSize - 1;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray papx = char(wordSix ? 1 : 2) + (runs.properties[i].isEmpty() ? le16(0) : runs.properties[i]) +
+                                (wordSix ? QByteArray() : QByteArray(1, '\0'));
+        next = (next - static_cast<int>(papx.size())) & ~1;
+        page.replace(next, papx.size(), papx);
+        page[(count + 1) * 4 + i * entrySize] = char(next / 2);
+    }
+    page[PageSize - 1] = char(count);
+    return page;
+}
+
+// A style sheet: its header (the style count and the size of each style's fixed part),
+// then each style with its name and property lists.
+QByteArray stylesheet(const QList<WordStyle>& styles, bool wordSix)
+{
+    const quint16 baseSize = wordSix ? 8 : 10;
+    QByteArray sheet = le16(4) + le16(static_cast<quint16>(styles.size())) + le16(baseSize);
+    for (qsizetype istd = 0; istd < styles.size(); ++istd) {
+        const WordStyle& style = styles[istd];
+        const quint16 base = style.base < 0 ? 0x0FFF : static_cast<quint16>(style.base);
+        QByteArray entry = le16(0) + le16(static_cast<quint16>((base << 4) | (style.paragraphStyle ? 1 : 2))) +
+                           le16(style.paragraphStyle ? 2 : 1) + le16(0);
+        if (!wordSix)
+            entry += le16(0);
+        entry += wordSix ? QByteArray("\1S\0", 3) : le16(1) + le16(u'S') + le16(0);
+        if (entry.size() % 2)
+            entry += '\0';
+        if (style.paragraphStyle)
+            entry += le16(2) + le16(static_cast<quint16>(istd));
+        entry += le16(static_cast<quint16>(style.chpx.size())) + style.chpx;
+        if (entry.size() % 2)
+            entry += '\0';
+        sheet += le16(static_cast<quint16>(entry.size())) + entry;
+    }
+    return sheet;
+}
+
+// Appends a formatting page to the stream on a page boundary and gives its index: the
+// stretch it covers and its page number.
+QByteArray appendPage(QByteArray& stream, const QByteArray& page, const PageRuns& runs, bool wordSix)
+{
+    stream.append(QByteArray(PageSize - stream.size() % PageSize, '\0'));
+    const auto pageNumber = static_cast<quint32>(stream.size() / PageSize);
+    stream += page;
+    return le32(runs.boundaries.first()) + le32(runs.boundaries.last()) +
+           (wordSix ? le16(static_cast<quint16>(pageNumber)) : le32(pageNumber));
+}
+
+// Writes the formatting pages into the stream and their indexes and the style sheet into
+// tables (which for Word 6.0/95 follow in the same stream); gives where tables begin.
+qsizetype addFormatting(QByteArray& stream, QByteArray& tables, int pointers, bool wordSix,
+                        const CharacterOffsets& offsets, const QList<WordFormatting>& formatting,
+                        const WordStyling& styling)
+{
+    QList<std::pair<int, QByteArray>> indexes;
+    if (!formatting.isEmpty()) {
+        PageRuns runs;
+        for (const WordFormatting& run : formatting) {
+            const QByteArray grpprl = !run.grpprl.isEmpty() ? run.grpprl
+                                      : wordSix             ? QByteArray(1, char(run.sprm)) + char(run.operand)
+                                                            : le16(run.sprm) + char(run.operand);
+            runs.add(offsets, run.firstCharacter, run.characters, char(grpprl.size()) + grpprl);
+        }
+        indexes.append(
+            {CharacterIndex, appendPage(stream, formattingPage(runs.boundaries, runs.properties), runs, wordSix)});
+    }
+    if (!styling.paragraphs.isEmpty()) {
+        PageRuns runs;
+        for (const WordParagraph& paragraph : styling.paragraphs)
+            runs.add(offsets, paragraph.firstCharacter, paragraph.characters, le16(paragraph.style));
+        indexes.append({ParagraphIndex, appendPage(stream, paragraphPage(runs, wordSix), runs, wordSix)});
+    }
+    if (!styling.styles.isEmpty())
+        indexes.append({StylesheetIndex, stylesheet(styling.styles, wordSix)});
+    const qsizetype tablesStart = wordSix ? stream.size() : 0;
+    for (const auto& [index, table] : indexes) {
+        setPointer(stream, pointers, index, static_cast<quint32>(tablesStart + tables.size()), table);
+        tables += table;
+    }
+    return tablesStart;
+}
+
 // Byte by byte: GCC's bounds analysis takes a raw pointer into a QByteArray for its
 // one-byte empty buffer.
 quint32 u32At(const QByteArray& bytes, qsizetype offset)
@@ -200,23 +343,18 @@ QByteArray odt(const QString& textXml)
 }
 
 WordDocumentParts wordDocumentParts(const QList<WordPiece>& pieces, const QList<WordFormatting>& formatting,
-                                    int ccpText)
+                                    int ccpText, const WordStyling& styling)
 {
     WordDocumentParts parts;
     QByteArray text;
     QByteArray cps;
     QByteArray pcds;
-    QList<quint32> fcOfCharacter;    // stream offset of every character, for formatting
-    QList<quint32> fcAfterCharacter; // and the offset just past it
+    CharacterOffsets offsets;
     int cp = 0;
     for (const WordPiece& piece : pieces) {
         const quint32 fc = static_cast<quint32>(FibSize + text.size());
         const QByteArray bytes = pieceBytes(piece);
-        const quint32 width = piece.compressed ? 1 : 2;
-        for (quint32 i = 0; i < quint32(piece.text.size()); ++i) {
-            fcOfCharacter.append(fc + i * width);
-            fcAfterCharacter.append(fc + (i + 1) * width);
-        }
+        offsets.add(fc, piece.compressed ? 1 : 2, static_cast<quint32>(piece.text.size()));
         cps += le32(static_cast<quint32>(cp));
         pcds += le16(0) + le32(piece.compressed ? (fc * 2) | 0x40000000u : fc) + le16(0);
         text += bytes;
@@ -227,31 +365,60 @@ WordDocumentParts wordDocumentParts(const QList<WordPiece>& pieces, const QList<
     parts.table = "\x02" + le32(static_cast<quint32>(plcPcd.size())) + plcPcd;
 
     parts.wordDocument = fileInformationBlock(ccpText < 0 ? cp : ccpText) + text;
-    put32(parts.wordDocument, FibClxOffset, 0);
-    put32(parts.wordDocument, FibClxOffset + 4, static_cast<quint32>(parts.table.size()));
-    if (!formatting.isEmpty()) {
-        parts.wordDocument.append(QByteArray(PageSize - parts.wordDocument.size() % PageSize, '\0'));
-        const auto pageNumber = static_cast<quint32>(parts.wordDocument.size() / PageSize);
-        QList<quint32> boundaries;
-        QList<QByteArray> properties; // per run; empty for a gap between formatted stretches
-        for (const WordFormatting& run : formatting) {
-            const quint32 start = fcOfCharacter[run.firstCharacter];
-            if (!boundaries.isEmpty() && boundaries.last() != start) {
-                properties.append(QByteArray());
-                boundaries.append(start);
-            } else if (boundaries.isEmpty()) {
-                boundaries.append(start);
-            }
-            properties.append(QByteArray(1, 3) + le16(run.sprm) + char(run.operand));
-            boundaries.append(fcAfterCharacter[run.firstCharacter + run.characters - 1]);
-        }
-        parts.wordDocument += formattingPage(boundaries, properties);
-        const QByteArray plcBte = le32(boundaries.first()) + le32(boundaries.last()) + le32(pageNumber);
-        put32(parts.wordDocument, 0x9A + 12 * 8, static_cast<quint32>(parts.table.size()));
-        put32(parts.wordDocument, 0x9A + 12 * 8 + 4, static_cast<quint32>(plcBte.size()));
-        parts.table += plcBte;
-    }
+    setPointer(parts.wordDocument, Word97Pointers, ClxIndex, 0, parts.table);
+    addFormatting(parts.wordDocument, parts.table, Word97Pointers, false, offsets, formatting, styling);
     return parts;
+}
+
+QByteArray wordSixDocument(const QList<QByteArray>& pieces, const WordSixOptions& options,
+                           const QList<WordFormatting>& formatting, const WordStyling& styling)
+{
+    QByteArray stream(WordSixFibSize, '\0');
+    qToLittleEndian(options.ident, stream.data());
+    qToLittleEndian(options.nFib, stream.data() + 2);
+    qToLittleEndian(options.lid, stream.data() + 6);
+    qToLittleEndian<quint16>(options.fastSaved ? 0x0004 : 0, stream.data() + FibFlagsOffset);
+    put32(stream, 0x18, WordSixFibSize);
+    // Fast-saved: the pieces lie in the stream last first.
+    QList<quint32> fcOfPiece(pieces.size());
+    QList<qsizetype> order;
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        order.append(options.fastSaved ? pieces.size() - 1 - i : i);
+    for (qsizetype i : order) {
+        fcOfPiece[i] = static_cast<quint32>(stream.size());
+        stream += pieces[i];
+    }
+    CharacterOffsets offsets;
+    QByteArray cps;
+    QByteArray pcds;
+    quint32 cp = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        offsets.add(fcOfPiece[i], 1, static_cast<quint32>(pieces[i].size()));
+        cps += le32(cp);
+        pcds += le16(0) + le32(fcOfPiece[i]) + le16(0);
+        cp += static_cast<quint32>(pieces[i].size());
+    }
+    cps += le32(cp);
+    put32(stream, 0x34, cp);
+    QByteArray tables;
+    const qsizetype tablesStart = addFormatting(stream, tables, WordSixPointers, true, offsets, formatting, styling);
+    if (options.fastSaved) {
+        const QByteArray plcPcd = cps + pcds;
+        const QByteArray clx = "\x02" + le32(static_cast<quint32>(plcPcd.size())) + plcPcd;
+        setPointer(stream, WordSixPointers, ClxIndex, static_cast<quint32>(tablesStart + tables.size()), clx);
+        tables += clx;
+    }
+    if (!options.fontCharacterSets.isEmpty()) {
+        QByteArray fonts(2, '\0');
+        // Each font: its size less one, flags, weight, character set, then its name.
+        for (const quint8 characterSet : options.fontCharacterSets)
+            fonts += QByteArray("\x07\0\0\0", 4) + char(characterSet) + QByteArray("\0F\0", 3);
+        qToLittleEndian<quint16>(static_cast<quint16>(fonts.size()), fonts.data());
+        setPointer(stream, WordSixPointers, FontTableIndex, static_cast<quint32>(tablesStart + tables.size()), fonts);
+        tables += fonts;
+    }
+    stream += tables;
+    return compoundFile({{u"WordDocument"_s, stream}});
 }
 
 QByteArray wordDocument(const WordDocumentParts& parts)

@@ -37,13 +37,37 @@ struct WordPiece
 };
 
 // A stretch of the pieces' characters (counted over all pieces) with direct character
-// formatting: the sprm and its one-byte operand.
+// formatting: the sprm and its one-byte operand, or a whole property list.
 struct WordFormatting
 {
     int firstCharacter = 0;
     int characters = 0;
     quint16 sprm = 0;
     quint8 operand = 1;
+    QByteArray grpprl = {}; // when set, the run's properties instead of sprm and operand
+};
+
+// A style of the style sheet: a paragraph or character style with its character
+// properties, based on another (by index) or on none.
+struct WordStyle
+{
+    bool paragraphStyle = true;
+    int base = -1;
+    QByteArray chpx;
+};
+
+// A stretch of characters whose paragraph is in the style of this index.
+struct WordParagraph
+{
+    int firstCharacter = 0;
+    int characters = 0;
+    quint16 style = 0;
+};
+
+struct WordStyling
+{
+    QList<WordStyle> styles;
+    QList<WordParagraph> paragraphs;
 };
 
 struct WordDocumentParts
@@ -55,9 +79,26 @@ struct WordDocumentParts
 // The streams of a Word 97-2003 document: a file information block, the pieces' text
 // and a piece table; ccpText is the text's length unless given.
 WordDocumentParts wordDocumentParts(const QList<WordPiece>& pieces, const QList<WordFormatting>& formatting = {},
-                                    int ccpText = -1);
+                                    int ccpText = -1, const WordStyling& styling = {});
 QByteArray wordDocument(const WordDocumentParts& parts);
 QByteArray wordDocument(const QList<WordPiece>& pieces, const QList<WordFormatting>& formatting = {});
+
+// How a Word 6.0/95 document is written: its identifier and version, its language, the
+// character sets of its fonts, and whether it was fast-saved (its pieces stored out of
+// order and found through a piece table).
+struct WordSixOptions
+{
+    quint16 ident = 0xA5DC;
+    quint16 nFib = 101;
+    quint16 lid = 0x0409;
+    bool fastSaved = false;
+    QList<quint8> fontCharacterSets;
+};
+
+// A Word 6.0/95 document whose main story is these 8-bit pieces; formatting uses the
+// version's one-byte sprms.
+QByteArray wordSixDocument(const QList<QByteArray>& pieces, const WordSixOptions& options = {},
+                           const QList<WordFormatting>& formatting = {}, const WordStyling& styling = {});
 
 // Offsets in the file information block written by wordDocumentParts.
 inline constexpr int FibFlagsOffset = 0x0A;

@@ -39,8 +39,13 @@ QList<NamedBytes> seedsFor(const QString& reader)
     if (reader == u"binary_word")
         return {
             {u"simple"_s, wordDocument({{u"One\rTwo\r"_s}})},
-            {u"pieces"_s, wordDocument({{u"\u201C8-bit\u201D "_s, true}, {u"\u0416 \x13 PAGE \x14" "7\x15\x07\x07\r"_s}})},
+            {u"pieces"_s, wordDocument({{u"\u201C8-bit\u201D "_s, true},
+                                        {u"\u0416 \x13 PAGE \x14"
+                                         "7\x15\x07\x07\r"_s}})},
             {u"formatting"_s, wordDocument({{u"abc\x01\x08\rd\r"_s}}, {{1, 2, 0x083C, 1}, {4, 1, 0x0800, 1}})},
+            {u"word6"_s, wordSixDocument({"One\r", "\x13 EQ \\o(\\s\\up 9(g),b)\x15\x07\x07\r"},
+                                         {0xA5DC, 104, 0x0419, true, {0, 204}}, {{1, 2, 92, 1}},
+                                         {{{true, -1, {}}, {true, 0, QByteArray("\x5C\x01", 2)}}, {{0, 4, 1}}})},
         };
     if (reader == u"ooxml_package")
         return {{u"body"_s, docx(Body)}, {u"empty"_s, docx({})}};

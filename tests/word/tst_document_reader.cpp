@@ -148,8 +148,12 @@ void DocumentReaderTest::corpusDocumentsKnownText_data()
         << u"PasswordProtected.doc"_s << u"The document is encrypted; Glyphtally cannot read password-protected documents."_s;
     QTest::newRow("password-protected package")
         << u"bug53475-password-is-pass.docx"_s << u"The document is encrypted; Glyphtally cannot read password-protected documents."_s;
-    QTest::newRow("Word 6") << u"Word6.doc"_s << u"This is a Word 6.0/95 document, which Glyphtally cannot read."_s;
-    QTest::newRow("Word 95") << u"Word95.doc"_s << u"This is a Word 6.0/95 document, which Glyphtally cannot read."_s;
+    QTest::newRow("Word 6") << u"Word6.doc"_s << u"The quick brown fox jumps over the lazy dog\r"_s;
+    QTest::newRow("Word 95") << u"Word95.doc"_s << u"\rParagraph 3. Has some RED text"_s;
+    QTest::newRow("Word 6, Cyrillic font")
+        << u"Bug49933.doc"_s << u"\u041A\u043E\u043C\u043F\u0430\u043D\u0438\u044F \u0410\u0441\u043A\u0430\u0442"_s;
+    QTest::newRow("Word 6, fast-saved") << u"cn.orthodox.www_divenbog_APRIL_30-APRIL.DOC"_s
+                                        << u"\tApostle James, Son of Zebedee (+ 44).\r"_s;
     QTest::newRow("Word 2.0") << u"word2.doc"_s << u"This is a Word 1.x/2.0 document, which Glyphtally cannot read."_s;
     QTest::newRow("external entity") << u"ExternalEntityInText.docx"_s << u"document type declaration"_s;
 }

@@ -165,6 +165,18 @@ void HostileDocumentsTest::corruptedDocumentsGiveTextOrFailure_data()
     QTest::newRow("odt") << odt(QString(u"<text:p>Text</text:p>"_s).repeated(50));
     QTest::newRow("doc") << wordDocument({{QString(u"Text\r"_s).repeated(50)}, {u"more\x07\x07"_s, true}},
                                          {{0, 3, 0x083C, 1}});
+    const QList<WordStyle> styles{{true, -1, {}}, {true, 0, QByteArray("\x3C\x08\x81", 3)}, {false, 1, {}}};
+    QTest::newRow("doc with styles") << wordDocument(
+        wordDocumentParts({{QString(u"Text\r"_s).repeated(20)}}, {{0, 3, 0, 0, QByteArray("\x30\x4A\x02\x00", 4)}}, -1,
+                          {styles, {{0, 5, 1}, {5, 50, 0}}}));
+    WordSixOptions wordSix;
+    wordSix.fastSaved = true;
+    wordSix.lid = 0x0411;
+    wordSix.fontCharacterSets = {0, 204, 128};
+    QTest::newRow("Word 6.0/95 doc") << wordSixDocument(
+        {QByteArray("Text\x8A\xBF\r").repeated(10), "more\x07\x07"}, wordSix,
+        {{0, 3, 93, 1}, {5, 2, 0, 0, QByteArray("\x5D\x02\x00", 3)}, {12, 2, 92, 1}},
+        {{{true, -1, {}}, {true, 0, QByteArray("\x5C\x01\x5D\x01\x00", 5)}}, {{0, 8, 1}}});
     QTest::newRow("rtf") << QByteArray("{\\rtf1{\\fonttbl{\\f0 A;}}\\uc1\\u1046?{\\field{\\*\\fldinst X}{\\fldrslt y}}\\cell\\row}");
 }
 

@@ -8,8 +8,13 @@
 
 namespace glyphtally {
 
-// The main story of a Word 97-2003 document held in an open compound file: the text of
-// character positions 0 to ccpText, assembled through the piece table.
-QString binaryWordText(GsfInfile* compoundFile, const ReadLimits& limits);
+class AnsiCodePage;
+
+// The main story of a Word 6.0/95 or 97-2003 document held in compoundFile, opened
+// from file: the text of character positions 0 to ccpText, assembled through the piece
+// table. Word 6.0/95 text in a language that does not name its code page is read in
+// ansiCodePage.
+QString binaryWordText(GsfInput* file, GsfInfile* compoundFile, const AnsiCodePage& ansiCodePage,
+                       const ReadLimits& limits);
 
 } // namespace glyphtally

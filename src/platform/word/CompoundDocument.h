@@ -8,7 +8,10 @@
 
 namespace glyphtally {
 
-// A document in a compound file: binary Word, or a refused encrypted package.
-QString compoundDocumentText(GsfInput* input, const ReadLimits& limits);
+class AnsiCodePage;
+
+// A document in a compound file: binary Word, or a refused encrypted package. Word
+// 6.0/95 text whose language names no code page is read in ansiCodePage.
+QString compoundDocumentText(GsfInput* input, const AnsiCodePage& ansiCodePage, const ReadLimits& limits);
 
 } // namespace glyphtally

@@ -34,7 +34,7 @@ QString documentText(GsfInput* input, const AnsiCodePage& ansiCodePage, const Re
 {
     switch (detectDocumentFormat(signatureOf(input))) {
     case DocumentFormat::CompoundFile:
-        return compoundDocumentText(input, limits);
+        return compoundDocumentText(input, ansiCodePage, limits);
     case DocumentFormat::EarlyWord:
         throw documentfailures::earlyWord();
     case DocumentFormat::Zip:

@@ -30,6 +30,8 @@ public:
         open_.pop_back();
     }
     bool inResult() const { return inCode_ == 0; }
+    // How many fields are open around the text.
+    std::size_t depth() const { return open_.size(); }
 
 private:
     std::vector<bool> open_; // per open field: whether its result has begun

@@ -18,7 +18,7 @@ constexpr quint32 CompressedBit = 0x40000000;
 
 } // namespace
 
-std::vector<Piece> parsePieceTable(QByteArrayView clx)
+std::vector<Piece> parsePieceTable(QByteArrayView clx, bool eightBitOnly)
 {
     qsizetype position = 0;
     while (position < clx.size() && clx[position] == PrcMark) {
@@ -50,8 +50,8 @@ std::vector<Piece> parsePieceTable(QByteArrayView clx)
         if (piece.cpEnd < piece.cpStart || (!pieces.empty() && piece.cpStart < pieces.back().cpEnd))
             throw documentfailures::damaged(u"its piece table is out of order"_s);
         const quint32 fc = readU32(plc, pcdOffset + i * PcdSize + 2);
-        piece.compressed = fc & CompressedBit;
-        piece.fileOffset = piece.compressed ? (fc & ~CompressedBit) / 2 : fc;
+        piece.compressed = eightBitOnly || (fc & CompressedBit);
+        piece.fileOffset = eightBitOnly ? fc : piece.compressed ? (fc & ~CompressedBit) / 2 : fc;
         pieces.push_back(piece);
     }
     return pieces;

@@ -19,8 +19,9 @@ struct Piece
     qint64 byteLength(quint32 characters) const { return qint64(characters) * (compressed ? 1 : 2); }
 };
 
-// The pieces of a CLX (its Prc entries passed over). Throws Failure for a table that is
-// cut short or out of order.
-std::vector<Piece> parsePieceTable(QByteArrayView clx);
+// The pieces of a CLX (its Prc entries passed over). Word 6.0/95 pieces (eightBitOnly)
+// are all 8-bit, at the offset the table gives. Throws Failure for a table that is cut
+// short or out of order.
+std::vector<Piece> parsePieceTable(QByteArrayView clx, bool eightBitOnly = false);
 
 } // namespace glyphtally
