@@ -28,11 +28,6 @@ Failure encrypted()
             u"The document is encrypted; Glyphtally cannot read password-protected documents."_s};
 }
 
-Failure wordSixOrNinetyFive()
-{
-    return {UnreadableDocument, u"This is a Word 6.0/95 document, which Glyphtally cannot read."_s};
-}
-
 Failure earlyWord()
 {
     return {UnreadableDocument, u"This is a Word 1.x/2.0 document, which Glyphtally cannot read."_s};

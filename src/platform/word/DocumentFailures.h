@@ -15,7 +15,6 @@ QString sizeText(qint64 bytes);
 Failure damaged(const QString& what);
 Failure refused(const QString& why);
 Failure encrypted();
-Failure wordSixOrNinetyFive();
 Failure earlyWord();
 Failure tooMuchText(qint64 maxTextBytes);
 
