@@ -123,6 +123,23 @@ void DocxTextTest::bodyText_data()
         u"choice\r"_s);
     row("math text in",
         u"<w:p><m:oMath><m:r><m:t>x=1</m:t></m:r></m:oMath></w:p>"_s, u"x=1\r"_s);
+    row("ruby: base text in, guide text out",
+        u"<w:p><w:r><w:t>は</w:t></w:r><w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"distributeSpace\"/>"
+        "<w:hps w:val=\"10\"/><w:lid w:val=\"ja-JP\"/></w:rubyPr>"
+        "<w:rt><w:r><w:rPr><w:sz w:val=\"10\"/></w:rPr><w:t>かんじ</w:t></w:r></w:rt>"
+        "<w:rubyBase><w:r><w:t>漢字</w:t></w:r></w:rubyBase></w:ruby></w:r>"
+        "<w:r><w:t>です</w:t></w:r></w:p>"_s,
+        u"は漢字です\r"_s);
+    row("ruby base: a hidden base run stays out, the next run shows",
+        u"<w:p><w:r><w:ruby><w:rt><w:r><w:t>g</w:t></w:r></w:rt><w:rubyBase>"
+        "<w:r><w:rPr><w:vanish/></w:rPr><w:t>x</w:t></w:r><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>"_s,
+        u"B\r"_s);
+    row("ruby base holding a field result",
+        u"<w:p><w:r><w:ruby><w:rt><w:r><w:t>g</w:t></w:r></w:rt><w:rubyBase>"
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/><w:instrText>REF x</w:instrText>"
+        "<w:fldChar w:fldCharType=\"separate\"/><w:t>R</w:t><w:fldChar w:fldCharType=\"end\"/></w:r>"
+        "</w:rubyBase></w:ruby></w:r></w:p>"_s,
+        u"R\r"_s);
     row("text outside runs' text elements ignored",
         u"<w:p>\n  <w:r>\n    <w:t>a</w:t>\n  </w:r>\n</w:p>"_s, u"a\r"_s);
 }
