@@ -87,8 +87,8 @@ declarations = b'<!ENTITY e0 "lol">' + b"".join(
 docx("entity bomb.docx", stored("word/document.xml", b'<?xml version="1.0"?><!DOCTYPE w:document [' + declarations
                                 + b"]>" + head + b"<w:p><w:r><w:t>&e9;</w:t></w:r></w:p>" + tail))
 
-# Elements nested a million deep.
-docx("deep nesting.docx", repeated("word/document.xml", head, b"<w:sdt><w:sdtContent>" * 50000, 20, tail))
+# Elements nested a million deep, stored so that no ratio stops them first.
+docx("deep nesting.docx", stored("word/document.xml", head + b"<w:sdt><w:sdtContent>" * 500000))
 
 # 15 MB of code pages that do not exist.
 with open(os.path.join(out, "unknown code pages.rtf"), "wb") as f:

@@ -404,6 +404,11 @@ void HostileDocumentsTest::textCutIntoPiecesReadsTheSame_data()
                 "<w:t><![CDATA[c]]d]]><!-- c<>--><?pi x?>e\U0001F600\u00E9</w:t></w:r>"
                 "<w:r><w:rPr><w:rFonts w:ascii=\"a>b\" w:hAnsi='c\">d'/></w:rPr><w:t>fin</w:t></w:r></w:p>"_s)
         << u"a&b \u4E2D\u4E2D<\u00E9\u6F22\U0001F600 zc]]de\U0001F600\u00E9fin\r"_s;
+    // Longer than a chunk of input, so pieces also end where the input was cut.
+    QTest::newRow("docx: a text node across chunks")
+        << docx(u"<w:p><w:r><w:t>"_s + QString(u"\u00E9&amp;\u4E2D\U0001F600a\r\n"_s).repeated(20000)
+                + u"</w:t></w:r></w:p>"_s)
+        << QString(u"\u00E9&\u4E2D\U0001F600a\n"_s).repeated(20000) + u"\r"_s;
     QTest::newRow("odt: white space collapsing across pieces")
         << odt(u"<text:p>  a  &amp;  b<text:span>  \u00E9  </text:span>c  </text:p><text:p>\U0001F600 x</text:p>"_s)
         << u"a & b \u00E9 c\r\U0001F600 x\r"_s;

@@ -400,7 +400,7 @@ QXmlStreamReader::TokenType XmlPartReader::startElement(qsizetype end)
     const QString* uri = uriOf(colon < 0 ? QByteArrayView() : qualifiedName.first(colon));
     if (!uri && colon >= 0)
         malformed(u"an undeclared namespace prefix"_s);
-    namespaceUri_ = uri ? *uri : QString();
+    namespaceUri_ = uri ? QStringView(*uri) : QStringView();
     const QByteArrayView local = qualifiedName.sliced(colon + 1);
     if (std::all_of(local.begin(), local.end(), [](char c) { return c > 0; })) {
         name_.resize(local.size());

@@ -105,7 +105,7 @@ private:
     QByteArray names_;
     std::vector<Namespace> namespaces_;
     std::vector<Attribute> attributes_; // of the current StartElement, in buffer_
-    QString namespaceUri_;
+    QStringView namespaceUri_; // into namespaces_, which keeps it while the element is open
     QString name_;
     QString text_;
 };
