@@ -88,5 +88,5 @@ done
 printf '\nsizes: docx %s, doc %s, odt %s, rtf %s bytes; characters read:' \
   "$(stat -c %s "$work/large.docx")" "$(stat -c %s "$work/large.doc")" \
   "$(stat -c %s "$work/large.odt")" "$(stat -c %s "$work/large.rtf")"
-for kind in docx doc odt rtf; do printf ' %s %s' "$kind" "$("$ours" --quiet "$work/large.$kind" | cut -f3)"; done
+for kind in docx doc odt rtf; do printf ' %s %s;' "$kind" "$("$ours" --quiet "$work/large.$kind" | cut -f3 | cut -d' ' -f1)"; done
 echo
