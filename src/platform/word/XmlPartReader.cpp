@@ -198,7 +198,7 @@ QXmlStreamReader::TokenType XmlPartReader::next()
             return endElement(findTagEnd());
         if (second == '?') {
             const qsizetype end = findEnd("?>");
-            if (position_ == 0)
+            if (position_ == 0 && !rootSeen_)
                 takeEncoding(end);
             position_ = end + 2;
             continue;
