@@ -241,6 +241,7 @@ void DocxTextTest::packageWithoutMainPartIsDamaged_data()
     malformed("attribute without quotes", "<a b=c/>");
     malformed("attribute without a name", "<a =\"c\"/>");
     malformed("CDATA outside the root", "<![CDATA[x]]><a/>");
+    malformed("text not in UTF-8", "<a>\xC3(</a>");
 }
 
 void DocxTextTest::packageWithoutMainPartIsDamaged()

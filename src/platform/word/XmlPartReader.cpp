@@ -497,6 +497,10 @@ void XmlPartReader::decode(QByteArrayView bytes, bool references, QString& out) 
             while (p < end && static_cast<unsigned char>(*p) >= 0x80)
                 ++p;
             to = utf8_.appendToBuffer(to, QByteArrayView(run, p - run));
+            if (utf8_.hasError()) {
+                utf8_.resetState();
+                malformed(u"incorrectly encoded content"_s);
+            }
         } else if (c == '&' && references) {
             const auto* semicolon =
                 static_cast<const char*>(std::memchr(p, ';', size_t(std::min<qsizetype>(end - p, MaxReferenceBytes))));
