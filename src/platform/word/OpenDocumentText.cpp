@@ -26,21 +26,10 @@ bool isCollapsibleSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' 
 bool isSkippedText(QStringView name)
 {
     static const QStringView skipped[] = {
-        u"tracked-changes",
-        u"note-body",
-        u"note-citation",
-        u"sequence-decls",
-        u"variable-decls",
-        u"user-field-decls",
-        u"dde-connection-decls",
-        u"table-of-content-source",
-        u"illustration-index-source",
-        u"alphabetical-index-source",
-        u"hidden-text",
-        u"hidden-paragraph",
-        u"number",
-        u"index-title-template",
-        u"ruby-text",
+        u"tracked-changes", u"note-body", u"note-citation", u"sequence-decls", u"variable-decls",
+        u"user-field-decls", u"dde-connection-decls", u"table-of-content-source",
+        u"illustration-index-source", u"alphabetical-index-source", u"hidden-text",
+        u"hidden-paragraph", u"number", u"index-title-template", u"ruby-text",
     };
     return std::find(std::begin(skipped), std::end(skipped), name) != std::end(skipped);
 }

@@ -174,9 +174,10 @@ private:
     static bool isSkippedContent(QStringView name)
     {
         static const QStringView skipped[] = {
-            u"del",         u"moveFrom",  u"delText",  u"instrText", u"delInstrText", u"drawing", u"pict",   u"object",
-            u"txbxContent", u"sdtPr",     u"sdtEndPr", u"tblPr",     u"tblGrid",      u"trPr",    u"tcPr",   u"sectPr",
-            u"rPrChange",   u"pPrChange", u"fldData",  u"altChunk",  u"pPr",          u"rt",      u"rubyPr",
+            u"del", u"moveFrom", u"delText", u"instrText", u"delInstrText", u"drawing", u"pict",
+            u"object", u"txbxContent", u"sdtPr", u"sdtEndPr", u"tblPr", u"tblGrid", u"trPr",
+            u"tcPr", u"sectPr", u"rPrChange", u"pPrChange", u"fldData", u"altChunk", u"pPr",
+            u"rt", u"rubyPr",
         };
         for (QStringView s : skipped)
             if (name == s)
