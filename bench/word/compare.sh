@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times Glyphtally's document reader against LibreOffice's text export, docx2txt and
 # antiword on one large generated .docx (100,000 paragraphs) and the same document
-# converted to .doc by LibreOffice, and prints how many times slower each tool is.
+# converted to .doc, .odt and .rtf by LibreOffice, and prints how many times slower each
+# tool is and Glyphtally's peak memory for each format.
 #   bench/word/compare.sh [BUILD-DIR]     (default: build)
 set -euo pipefail
 
@@ -41,7 +42,9 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
 PY
 
 office=(soffice -env:UserInstallation=file://"$work/profile" --headless)
-"${office[@]}" --convert-to doc --outdir "$work" "$work/large.docx" >/dev/null 2>&1
+for kind in doc odt rtf; do
+  "${office[@]}" --convert-to "$kind" --outdir "$work" "$work/large.docx" >/dev/null 2>&1
+done
 
 # Best of three wall-clock times, in seconds.
 best_time() {
@@ -57,13 +60,22 @@ best_time() {
   printf '%.3f' "$best"
 }
 
-printf '%-6s %-34s %9s %8s\n' file tool seconds ratio
-for kind in docx doc; do
+# Peak resident memory of one run, in MiB.
+peak_mib() {
+  /usr/bin/time -f '%M' -o "$work/peak" "$@" >/dev/null 2>&1 || true
+  echo $(( $(tail -1 "$work/peak") / 1024 ))
+}
+
+printf '%-6s %-34s %9s %8s %9s\n' file tool seconds ratio "peak MiB"
+for kind in docx doc odt rtf; do
   file="$work/large.$kind"
   ours_time=$(best_time "$ours" "$file")
-  printf '%-6s %-34s %9s %8s\n' "$kind" "glyphtally_document_text" "$ours_time" "1.0"
-  others=("soffice --convert-to txt:Text")
-  if [[ $kind == docx ]]; then others+=("docx2txt"); else others+=("antiword"); fi
+  printf '%-6s %-34s %9s %8s %9s\n' "$kind" "glyphtally_document_text" "$ours_time" "1.0" "$(peak_mib "$ours" "$file")"
+  others=()
+  case $kind in
+    docx) others=("soffice --convert-to txt:Text" "docx2txt") ;;
+    doc) others=("soffice --convert-to txt:Text" "antiword") ;;
+  esac
   for tool in "${others[@]}"; do
     case $tool in
       soffice*) t=$(best_time "${office[@]}" --convert-to txt:Text --outdir "$work/out" "$file") ;;
@@ -73,6 +85,8 @@ for kind in docx doc; do
     printf '%-6s %-34s %9s %8.1f\n' "$kind" "$tool" "$t" "$(echo "$t / $ours_time" | bc -l)"
   done
 done
-printf '\nsizes: docx %s bytes, doc %s bytes; characters read: %s\n' \
+printf '\nsizes: docx %s, doc %s, odt %s, rtf %s bytes; characters read:' \
   "$(stat -c %s "$work/large.docx")" "$(stat -c %s "$work/large.doc")" \
-  "$("$ours" --quiet "$work/large.docx" | cut -f3)"
+  "$(stat -c %s "$work/large.odt")" "$(stat -c %s "$work/large.rtf")"
+for kind in docx doc odt rtf; do printf ' %s %s;' "$kind" "$("$ours" --quiet "$work/large.$kind" | cut -f3 | cut -d' ' -f1)"; done
+echo

@@ -25,8 +25,10 @@ int main(int argc, char** argv)
             if (quiet)
                 std::printf("%s\t%lld ms\t%lld characters\n", qPrintable(path), timer.elapsed(),
                             static_cast<long long>(text.size()));
-            else
-                std::fwrite(text.toUtf8().constData(), 1, static_cast<size_t>(text.toUtf8().size()), stdout);
+            else {
+                const QByteArray utf8 = text.toUtf8();
+                std::fwrite(utf8.constData(), 1, static_cast<size_t>(utf8.size()), stdout);
+            }
         } catch (const glyphtally::Failure& failure) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(failure.description()));
             ++failures;

@@ -1,10 +1,24 @@
 // The main story of Office Open XML documents built here from their XML.
 #include "WordTestDocuments.h"
 
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace glyphtally::test;
+
+namespace {
+
+// A package whose relationships name word/document.xml, holding part there.
+QByteArray packageWithMainPart(const QByteArray& part)
+{
+    const QByteArray rels =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)";
+    return zipArchive({{u"_rels/.rels"_s, rels}, {u"word/document.xml"_s, part}});
+}
+
+} // namespace
 
 class DocxTextTest : public QObject
 {
@@ -18,6 +32,8 @@ private slots:
     void packageWithoutMainPartIsDamaged_data();
     void packageWithoutMainPartIsDamaged();
     void encryptedPackageIsRefused();
+    void partEncodings_data();
+    void partEncodings();
 };
 
 void DocxTextTest::bodyText_data()
@@ -123,6 +139,39 @@ void DocxTextTest::bodyText_data()
         u"choice\r"_s);
     row("math text in",
         u"<w:p><m:oMath><m:r><m:t>x=1</m:t></m:r></m:oMath></w:p>"_s, u"x=1\r"_s);
+    row("ruby: base text in, guide text out",
+        u"<w:p><w:r><w:t>は</w:t></w:r><w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"distributeSpace\"/>"
+        "<w:hps w:val=\"10\"/><w:lid w:val=\"ja-JP\"/></w:rubyPr>"
+        "<w:rt><w:r><w:rPr><w:sz w:val=\"10\"/></w:rPr><w:t>かんじ</w:t></w:r></w:rt>"
+        "<w:rubyBase><w:r><w:t>漢字</w:t></w:r></w:rubyBase></w:ruby></w:r>"
+        "<w:r><w:t>です</w:t></w:r></w:p>"_s,
+        u"は漢字です\r"_s);
+    row("ruby base: a hidden base run stays out, the next run shows",
+        u"<w:p><w:r><w:ruby><w:rt><w:r><w:t>g</w:t></w:r></w:rt><w:rubyBase>"
+        "<w:r><w:rPr><w:vanish/></w:rPr><w:t>x</w:t></w:r><w:r><w:t>B</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>"_s,
+        u"B\r"_s);
+    row("ruby base holding a field result",
+        u"<w:p><w:r><w:ruby><w:rt><w:r><w:t>g</w:t></w:r></w:rt><w:rubyBase>"
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/><w:instrText>REF x</w:instrText>"
+        "<w:fldChar w:fldCharType=\"separate\"/><w:t>R</w:t><w:fldChar w:fldCharType=\"end\"/></w:r>"
+        "</w:rubyBase></w:ruby></w:r></w:p>"_s,
+        u"R\r"_s);
+    row("references, CDATA, comments and instructions in text",
+        u"<w:p><w:r><w:t>&lt;a&amp;b&gt; &quot;&apos; &#65;&#x4E2D;&#x1F600;</w:t>"
+        "<w:t><![CDATA[<c&amp;>]]></w:t><w:t>d<!-- no -->e<?pi no?>f</w:t></w:r></w:p>"_s,
+        u"<a&b> \"' A\u4E2D\U0001F600<c&amp;>def\r"_s);
+    row("line ends in text read as LF", u"<w:p><w:r><w:t xml:space=\"preserve\">a\r\nb\rc</w:t></w:r></w:p>"_s,
+        u"a\nb\nc\r"_s);
+    row("attributes in single quotes, with references and a '>' inside",
+        u"<w:p><w:r><w:rPr><w:rFonts w:ascii='x>y'/></w:rPr><w:sym w:font='Sym&amp;bol' w:char='F0B7'/>"
+        "<w:br w:type = 'page' /></w:r></w:p>"_s,
+        u"\uF0B7\f\r"_s);
+    row("namespace by a prefix of another name, declared on the way",
+        u"<x:p xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><x:r><x:t>a</x:t></x:r>"
+        "<w:r xmlns:w=\"urn:other\"><w:t>hidden</w:t></w:r><w:r><w:t>b</w:t></w:r></x:p>"_s,
+        u"ab\r"_s);
+    row("default namespace",
+        u"<p xmlns=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><r><t>a</t></r></p>"_s, u"a\r"_s);
     row("text outside runs' text elements ignored",
         u"<w:p>\n  <w:r>\n    <w:t>a</w:t>\n  </w:r>\n</w:p>"_s, u"a\r"_s);
 }
@@ -178,9 +227,21 @@ void DocxTextTest::packageWithoutMainPartIsDamaged_data()
         << zipArchive({{u"_rels/.rels"_s, rels},
                        {u"word/document.xml"_s, R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p>)"}})
         << u"word/document.xml ends early"_s;
-    QTest::newRow("malformed part")
-        << zipArchive({{u"_rels/.rels"_s, rels}, {u"word/document.xml"_s, "<a><b></a>"}})
-        << u"word/document.xml is not well-formed XML"_s;
+    const auto malformed = [](const char* name, const QByteArray& document) {
+        QTest::newRow(name) << packageWithMainPart(document) << u"word/document.xml is not well-formed XML"_s;
+    };
+    malformed("malformed part", "<a><b></a>");
+    malformed("end tag without its start", "<a></a></b>");
+    malformed("undeclared prefix", "<a><x:b/></a>");
+    malformed("undeclared entity", "<a>&nbsp;</a>");
+    malformed("unfinished reference", "<a>&amp</a>");
+    malformed("reference to no character", "<a>&#0;</a>");
+    malformed("text after the root", "<a/>text");
+    malformed("second root", "<a/><b/>");
+    malformed("attribute without quotes", "<a b=c/>");
+    malformed("attribute without a name", "<a =\"c\"/>");
+    malformed("CDATA outside the root", "<![CDATA[x]]><a/>");
+    malformed("text not in UTF-8", "<a>\xC3(</a>");
 }
 
 void DocxTextTest::packageWithoutMainPartIsDamaged()
@@ -197,6 +258,29 @@ void DocxTextTest::encryptedPackageIsRefused()
                                                {u"EncryptedPackage"_s, QByteArray(4096, '\x5A')}});
     QCOMPARE(failureOf(encrypted),
              u"The document is encrypted; Glyphtally cannot read password-protected documents."_s);
+}
+
+void DocxTextTest::partEncodings_data()
+{
+    QTest::addColumn<QByteArray>("part");
+    QTest::addColumn<QString>("text");
+    const QString body = u"<w:p><w:r><w:t>\u00E9\u4E2D</w:t></w:r></w:p>"_s;
+    const QString xml = QString::fromUtf8(documentXml(body)).replace(u"UTF-8"_s, u"UTF-16"_s);
+    const auto utf16 = [&xml](QStringConverter::Encoding encoding) {
+        return QByteArray(QStringEncoder(encoding, QStringConverter::Flag::WriteBom).encode(xml));
+    };
+    QTest::newRow("UTF-8 with byte-order mark") << ("\xEF\xBB\xBF" + documentXml(body)) << u"\u00E9\u4E2D\r"_s;
+    QTest::newRow("UTF-16LE") << utf16(QStringConverter::Utf16LE) << u"\u00E9\u4E2D\r"_s;
+    QTest::newRow("UTF-16BE") << utf16(QStringConverter::Utf16BE) << u"\u00E9\u4E2D\r"_s;
+    const QString latin1 = QString(xml).replace(u"UTF-16"_s, u"ISO-8859-1"_s).replace(u"\u4E2D"_s, u"\u00FF"_s);
+    QTest::newRow("ISO-8859-1 as declared") << latin1.toLatin1() << u"\u00E9\u00FF\r"_s;
+}
+
+void DocxTextTest::partEncodings()
+{
+    QFETCH(QByteArray, part);
+    QFETCH(QString, text);
+    QCOMPARE(textOf(packageWithMainPart(part)), text);
 }
 
 QTEST_GUILESS_MAIN(DocxTextTest)

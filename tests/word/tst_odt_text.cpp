@@ -63,6 +63,14 @@ void OdtTextTest::bodyText_data()
                                    "</text:list-item></text:list></text:section>"_s,
         u"item\r"_s);
     row("field shows its value", u"<text:p>Page <text:page-number>3</text:page-number></text:p>"_s, u"Page 3\r"_s);
+    row("ruby: base text in, ruby text out",
+        u"<text:p>は<text:ruby text:style-name=\"Ru1\"><text:ruby-base>漢字</text:ruby-base>"
+        "<text:ruby-text>かんじ</text:ruby-text></text:ruby>です</text:p>"_s,
+        u"は漢字です\r"_s);
+    row("ruby base with spans and spaces",
+        u"<text:p>a <text:ruby><text:ruby-base><text:span>b</text:span> c</text:ruby-base>"
+        "<text:ruby-text>x y</text:ruby-text></text:ruby> d</text:p>"_s,
+        u"a b c d\r"_s);
     row("declarations out", u"<text:sequence-decls><text:sequence-decl text:name=\"x\"/></text:sequence-decls>"
                             "<text:p>a</text:p>"_s,
         u"a\r"_s);

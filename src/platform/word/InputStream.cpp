@@ -12,7 +12,9 @@ namespace {
 constexpr qint64 ChunkBytes = 64 * 1024;
 }
 
-InputStream::InputStream(GsfInput* input, QString name) : input_(input), name_(std::move(name)) {}
+InputStream::InputStream(GsfInput* input, QString name, ReadWatcher* watcher)
+    : input_(input), name_(std::move(name)), watcher_(watcher)
+{}
 
 bool InputStream::refill()
 {
@@ -23,6 +25,8 @@ bool InputStream::refill()
         return false;
     if (!gsf_input_read(input_, static_cast<size_t>(count), reinterpret_cast<guint8*>(buffer_.data())))
         throw documentfailures::damaged(name_ + u" cannot be read to its end"_s);
+    if (watcher_)
+        watcher_->bytesRead(count);
     return true;
 }
 
@@ -43,6 +47,8 @@ void InputStream::skip(qint64 count)
         return;
     }
     const qint64 beyond = std::min(count - buffered, static_cast<qint64>(gsf_input_remaining(input_)));
+    if (watcher_)
+        watcher_->bytesRead(beyond);
     buffer_.clear();
     position_ = 0;
     if (gsf_input_seek(input_, beyond, G_SEEK_CUR))

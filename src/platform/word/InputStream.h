@@ -8,13 +8,25 @@
 
 namespace glyphtally {
 
+// Told of the bytes an InputStream reads, so that a read can be stopped (by throwing)
+// once it goes too far.
+class ReadWatcher
+{
+public:
+    virtual void bytesRead(qint64 count) = 0;
+
+protected:
+    ~ReadWatcher() = default;
+};
+
 // Reads an input front to back through a small buffer, in chunks or byte by byte, so that
 // no input needs to be held whole.
 class InputStream
 {
 public:
-    // name says what is read, for the description of a failed read.
-    InputStream(GsfInput* input, QString name);
+    // name says what is read, for the description of a failed read; watcher, if any, is
+    // told of every chunk.
+    InputStream(GsfInput* input, QString name, ReadWatcher* watcher = nullptr);
 
     // The next bytes, up to the buffer's size; empty at the end.
     QByteArrayView nextChunk();
@@ -41,6 +53,7 @@ private:
 
     GsfInput* input_;
     QString name_;
+    ReadWatcher* watcher_;
     QByteArray buffer_;
     qsizetype position_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiCodePage.h"
 #include "platform/word/DocumentReader.h"
+#include "platform/word/ReadLimits.h"
 
 #include <QByteArrayView>
 
@@ -12,11 +13,14 @@ namespace glyphtally {
 class NativeDocumentReader final : public DocumentReader
 {
 public:
-    explicit NativeDocumentReader(AnsiCodePage ansiCodePage);
+    explicit NativeDocumentReader(AnsiCodePage ansiCodePage, ReadLimits limits = {});
+    // A path that is not a regular file (a pipe, a device) is read as a stream, up to
+    // the limits' stream size.
     QString readDocument(const QString& path) override;
 
 private:
     AnsiCodePage ansiCodePage_;
+    ReadLimits limits_;
 };
 
 // The same from bytes in memory.

@@ -18,20 +18,19 @@ constexpr QStringView RelationshipsNs = u"http://schemas.openxmlformats.org/pack
 // Both the transitional and the strict relationship types end so.
 bool isOfficeDocumentType(QStringView type) { return type.endsWith(u"/officeDocument"); }
 
-QString mainDocumentPartName(GsfInfile* zip, qint64 archiveBytes, const ReadLimits& limits)
+QString mainDocumentPartName(ZipArchive& zip, const ReadLimits& limits)
 {
-    const QString relsName = u"_rels/.rels"_s;
-    InputHandle rels = openZipPart(zip, relsName, archiveBytes, limits);
+    const std::unique_ptr<ZipPart> rels = zip.open(u"_rels/.rels");
     if (!rels)
         throw documentfailures::damaged(u"it has no package relationships (_rels/.rels)"_s);
-    XmlPartReader reader(rels.get(), relsName, limits);
+    XmlPartReader reader(*rels, limits);
     for (auto token = reader.next(); token != QXmlStreamReader::EndDocument; token = reader.next()) {
-        if (token != QXmlStreamReader::StartElement || reader.xml().name() != u"Relationship"
-            || reader.xml().namespaceUri() != RelationshipsNs)
+        if (token != QXmlStreamReader::StartElement || reader.name() != u"Relationship" ||
+            reader.namespaceUri() != RelationshipsNs)
             continue;
-        const auto attributes = reader.xml().attributes();
-        if (isOfficeDocumentType(attributes.value(u"Type"_s)) && attributes.value(u"TargetMode"_s) != u"External") {
-            const QString name = resolvePartName(u"", attributes.value(u"Target"_s));
+        if (isOfficeDocumentType(reader.attribute(u"", u"Type")) &&
+            reader.attribute(u"", u"TargetMode") != u"External") {
+            const QString name = resolvePartName(u"", reader.attribute(u"", u"Target"));
             if (!name.isEmpty())
                 return name;
         }
@@ -61,13 +60,13 @@ QString resolvePartName(QStringView sourceFolder, QStringView target)
     return parts.join(u'/');
 }
 
-QString officeOpenXmlText(GsfInfile* zip, qint64 archiveBytes, const ReadLimits& limits)
+QString officeOpenXmlText(ZipArchive& zip, const ReadLimits& limits)
 {
-    const QString partName = mainDocumentPartName(zip, archiveBytes, limits);
-    InputHandle part = openZipPart(zip, partName, archiveBytes, limits);
+    const QString partName = mainDocumentPartName(zip, limits);
+    const std::unique_ptr<ZipPart> part = zip.open(partName);
     if (!part)
         throw documentfailures::damaged(u"its main document part "_s + partName + u" is missing"_s);
-    XmlPartReader reader(part.get(), partName, limits);
+    XmlPartReader reader(*part, limits);
     return wordprocessingMlText(reader, limits);
 }
 

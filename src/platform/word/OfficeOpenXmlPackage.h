@@ -1,11 +1,10 @@
 #pragma once
 
 #include "platform/word/ReadLimits.h"
+#include "platform/word/ZipPart.h"
 
 #include <QString>
 #include <QStringView>
-
-#include "platform/word/Gsf.h"
 
 namespace glyphtally {
 
@@ -16,6 +15,6 @@ QString resolvePartName(QStringView sourceFolder, QStringView target);
 
 // The main story of an Office Open XML word-processing package: the main document
 // part found through the package's officeDocument relationship.
-QString officeOpenXmlText(GsfInfile* zip, qint64 archiveBytes, const ReadLimits& limits);
+QString officeOpenXmlText(ZipArchive& zip, const ReadLimits& limits);
 
 } // namespace glyphtally

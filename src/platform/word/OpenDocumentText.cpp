@@ -29,7 +29,7 @@ bool isSkippedText(QStringView name)
         u"tracked-changes", u"note-body", u"note-citation", u"sequence-decls", u"variable-decls",
         u"user-field-decls", u"dde-connection-decls", u"table-of-content-source",
         u"illustration-index-source", u"alphabetical-index-source", u"hidden-text",
-        u"hidden-paragraph", u"number", u"index-title-template",
+        u"hidden-paragraph", u"number", u"index-title-template", u"ruby-text",
     };
     return std::find(std::begin(skipped), std::end(skipped), name) != std::end(skipped);
 }
@@ -57,9 +57,8 @@ private:
 
     void startElement()
     {
-        const QXmlStreamReader& xml = part_.xml();
-        const QStringView ns = xml.namespaceUri();
-        const QStringView name = xml.name();
+        const QStringView ns = part_.namespaceUri();
+        const QStringView name = part_.name();
         if (!inText_) {
             if (ns == OfficeNs && name == u"text")
                 inText_ = true;

@@ -75,9 +75,8 @@ private:
 
     void startElement()
     {
-        const QXmlStreamReader& xml = part_.xml();
-        const QStringView ns = xml.namespaceUri();
-        const QStringView name = xml.name();
+        const QStringView ns = part_.namespaceUri();
+        const QStringView name = part_.name();
         if (ns == Transitional || ns == Strict) {
             namespace_ = ns == Strict ? Strict : Transitional;
             wordElement(name);
@@ -160,6 +159,9 @@ private:
             part_.skipElement();
         } else if (isSkippedContent(name)) {
             part_.skipElement();
+        } else if (name == u"ruby") {
+            // Phonetic guide: its base runs are text, its guide (rt) is not.
+            open_.push_back({Role::Other});
         } else if (parent == Role::Run) {
             runContent(name);
             part_.skipElement();
@@ -175,6 +177,7 @@ private:
             u"del", u"moveFrom", u"delText", u"instrText", u"delInstrText", u"drawing", u"pict",
             u"object", u"txbxContent", u"sdtPr", u"sdtEndPr", u"tblPr", u"tblGrid", u"trPr",
             u"tcPr", u"sectPr", u"rPrChange", u"pPrChange", u"fldData", u"altChunk", u"pPr",
+            u"rt", u"rubyPr",
         };
         for (QStringView s : skipped)
             if (name == s)
