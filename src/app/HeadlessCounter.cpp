@@ -243,9 +243,21 @@ int RunHeadlessCounter(const QStringList& arguments)
     NoDesktop desktop;
     QtEventLoop eventLoop;
     PosixFileSystem fileSystem;
-    Services services{messages, desktop, desktop, desktop, desktop, desktop, eventLoop, settings, fileSystem, desktop,
-                      [&settings] { return std::make_unique<NativeDocumentReader>(configuredCodePage(settings)); },
-                      [] { return 1.0; }, [] {}, QCoreApplication::applicationDirPath()};
+    Services services{
+        messages,
+        desktop,
+        desktop,
+        desktop,
+        desktop,
+        desktop,
+        eventLoop,
+        settings,
+        fileSystem,
+        desktop,
+        [&settings] { return std::make_unique<NativeDocumentReader>(configuredEightBitCodePage(settings)); },
+        [] { return 1.0; },
+        [] {},
+        QCoreApplication::applicationDirPath()};
     ErrorReportBox errorBox(messages);
     HeadlessWindow window(options->separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles,
                           QString::fromUtf16(ProductName));

@@ -1,6 +1,7 @@
 #include "ResultsFormats.h"
 
 #include "ResultsFileLine.h"
+#include "core/CharacterKey.h"
 #include "platform/AnsiCodePage.h"
 
 using namespace Qt::StringLiterals;
@@ -93,8 +94,8 @@ QString ResultsFormatter::jsonRow(const ListViewModel::Item& item) const
 {
     const RowCells cells = cellsOf(item, mode_);
     // The empty-text row's "-1" is a marker, not a character.
-    const QString codePoint =
-        cells.character.size() == 1 ? QString::number(cells.character.front().unicode()) : u"null"_s;
+    const auto character = characterOfKey(cells.character);
+    const QString codePoint = character ? QString::number(static_cast<uint>(*character)) : u"null"_s;
     QString object = u"{"_s;
     if (mode_ == CountMode::SeparateCountsPerFile)
         object += u"\"file\": "_s + jsonString(cells.file) + u", "_s;

@@ -78,8 +78,11 @@ private slots:
         QTest::newRow("case") << u"aA"_s << QStringList{u"a|1"_s, u"A|1"_s};
         QTest::newRow("tab") << u"\t"_s << QStringList{u"\t|1"_s};
         QTest::newRow("non-breaking space") << u"\u00A0"_s << QStringList{u"\u00A0|1"_s};
-        QTest::newRow("surrogates are two keys")
-            << u"\U0001F600\U0001F600a"_s << QStringList{u"\xD83D|2"_s, u"\xDE00|2"_s, u"a|1"_s};
+        QTest::newRow("a character beyond U+FFFF is one key")
+            << u"\U0001F600\U0001F600a"_s << QStringList{u"\U0001F600|2"_s, u"a|1"_s};
+        QTest::newRow("lone surrogates are keys of their own")
+            << u"\xDE00\U00020000\xD83Dx\xD83D"_s
+            << QStringList{u"\xD83D|2"_s, u"\U00020000|1"_s, u"\xDE00|1"_s, u"x|1"_s};
     }
 
     void rowsOfOneCount()
@@ -221,7 +224,7 @@ private slots:
                 QStringList entries;
                 try {
                     for (const auto& entry : tally.entries())
-                        entries << QString(QChar(entry.unit)) + QString::number(entry.count);
+                        entries << QString::number(quint32(entry.character)) + u':' + QString::number(entry.count);
                 } catch (const Failure& failure) {
                     entries << failure.description();
                 }

@@ -1,6 +1,7 @@
 #include "counting/RFTSFSO.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
+#include "platform/TextEncoding.h"
 #include "platform/native/PosixFileSystem.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ class TextFileReaderTest : public QObject
 
     QStringList read(const QByteArray& bytes, const QString& codePage)
     {
-        return ReadTextFile(fileSystem_, AnsiCodePage(codePage), writeFile(bytes));
+        return ReadTextFile(fileSystem_, TextEncodingRule::exactly(AnsiCodePage(codePage)), writeFile(bytes));
     }
 
     static QList<qsizetype> lengths(const QStringList& chunks)
@@ -134,7 +135,7 @@ private slots:
         QFETCH(int, number);
         QDir(folder_.path()).mkdir(u"sub"_s);
         try {
-            ReadTextFile(fileSystem_, AnsiCodePage(), folder_.filePath(name));
+            ReadTextFile(fileSystem_, TextEncodingRule::exactly(AnsiCodePage()), folder_.filePath(name));
             QFAIL("no failure");
         } catch (const Failure& failure) {
             QCOMPARE(failure.number(), number);
