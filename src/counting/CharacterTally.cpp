@@ -80,6 +80,11 @@ void CharacterTally::add(QStringView text)
 
 namespace {
 
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
 bool allAscii8(const unsigned char* p)
 {
     std::uint64_t word;
@@ -87,104 +92,189 @@ bool allAscii8(const unsigned char* p)
     return (word & 0x8080808080808080ULL) == 0;
 }
 
-bool isContinuation(unsigned char byte)
+struct Decoded
 {
-    return (byte & 0xC0) == 0x80;
+    char32_t character;
+    int length;
+};
+
+// One character of whole, valid UTF-8.
+Decoded decodeUtf8(const unsigned char* p)
+{
+    const unsigned char lead = p[0];
+    if (lead < 0x80)
+        return {lead, 1};
+    if (lead < 0xE0)
+        return {(char32_t(lead & 0x1F) << 6) | (p[1] & 0x3F), 2};
+    if (lead < 0xF0)
+        return {(char32_t(lead & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F), 3};
+    return {(char32_t(lead & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) |
+                (p[3] & 0x3F),
+            4};
+}
+
+// What a two-byte window starting at a byte counts as: the character, when that byte
+// begins one of one or two bytes (U+0000 to U+07FF: Latin, Greek, Cyrillic, Hebrew,
+// Arabic and more); a slot of its own for a byte inside a sequence; Longer for the lead
+// byte of a longer sequence; with Bad added where the two bytes cannot stand side by side
+// in UTF-8. Indexed by the first byte plus 256 times the second.
+constexpr std::uint16_t NarrowSlots = 0x800, InsideSlot = 0x800, Bad = 0x1000, Longer = 0x2000, SlotBits = 0xFFF;
+
+const std::vector<std::uint16_t>& narrowIndex()
+{
+    static const std::vector<std::uint16_t> table = [] {
+        std::vector<std::uint16_t> t(65536);
+        for (unsigned window = 0; window < 65536; ++window) {
+            const unsigned first = window & 0xFF, second = window >> 8;
+            const bool secondInside = (second & 0xC0) == 0x80;
+            unsigned value = 0;
+            bool bad = false;
+            if (first < 0x80) {
+                value = first;
+                bad = secondInside;
+            } else if (first < 0xC0) {
+                value = InsideSlot;
+            } else if (first < 0xE0) {
+                value = ((first & 0x1FU) << 6) | (second & 0x3FU);
+                bad = first < 0xC2 || !secondInside;
+            } else {
+                value = Longer;
+                const unsigned low = first == 0xE0 ? 0xA0 : first == 0xF0 ? 0x90 : 0x80;
+                const unsigned high = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
+                bad = first > 0xF4 || second < low || second > high;
+            }
+            t[window] = static_cast<std::uint16_t>(value | (bad ? Bad : 0U));
+        }
+        return t;
+    }();
+    return table;
 }
 
 } // namespace
 
-// ASCII goes into a plain byte histogram, as addBytes does; other characters go straight
-// to their counts. Positions here are byte offsets, which keep the text's order.
-void CharacterTally::addUtf8(QByteArrayView bytes)
+// Every byte takes one step through a small histogram in four interleaved copies, and is
+// checked by its pair with the next byte: no branch depends on the text but the rare lead
+// byte of a character beyond U+07FF, which is checked whole and counts straight into its
+// entry. Pairs leave one fault unseen, too many continuation bytes, which shows in their
+// number. New entries of the histogram take their places by where they first occur.
+// Positions here are byte offsets, which keep the text's order.
+bool CharacterTally::addUtf8(QByteArrayView bytes)
 {
-    constexpr std::int64_t Piece = 1 << 20;
+    constexpr std::int64_t Piece = 1 << 16;
+    constexpr std::size_t Lane = NarrowSlots + 1;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::int64_t size = bytes.size();
     std::int64_t* counts = counts_.data();
+    const std::uint16_t* index = narrowIndex().data();
+    narrowLanes_.resize(4 * Lane);
+    unsigned bad = size > 0 && isContinuation(data[0]) ? Bad : 0U;
     for (std::int64_t start = 0; start < size;) {
         std::int64_t length = std::min<std::int64_t>(Piece, size - start);
-        while (start + length < size && isContinuation(data[start + length]))
+        while (length > 0 && start + length < size && isContinuation(data[start + length]))
             --length; // a piece holds whole sequences
+        if (length == 0)
+            return false; // no lead byte anywhere
         const unsigned char* piece = data + start;
         const std::size_t orderStart = order_.size();
 
-        std::array<std::array<std::uint32_t, 128>, 4> ascii{};
+        std::fill(narrowLanes_.begin(), narrowLanes_.end(), 0U);
+        std::uint32_t* lanes = narrowLanes_.data();
+        std::int64_t inside = 0; // continuation bytes the longer sequences hold
+        const auto countLonger = [&](std::int64_t k) {
+            const int sequenceLength = piece[k] >= 0xF0 ? 4 : 3;
+            if (k + sequenceLength > length || !isContinuation(piece[k + 2]) ||
+                (sequenceLength == 4 && !isContinuation(piece[k + 3]))) {
+                bad |= Bad;
+                return;
+            }
+            inside += sequenceLength - 1;
+            const Decoded decoded = decodeUtf8(piece + k);
+            if (decoded.character < 0x10000) {
+                if (counts[decoded.character]++ == 0)
+                    noteFirstOccurrence(decoded.character, length_ + k);
+            } else {
+                addSupplementary(decoded.character, length_ + k);
+            }
+        };
+        const auto step = [&](std::int64_t k, unsigned window, std::size_t lane) {
+            const std::uint16_t value = index[window];
+            bad |= value;
+            if (value & Longer) [[unlikely]]
+                countLonger(k);
+            else
+                ++lanes[lane + (value & SlotBits)];
+        };
         std::int64_t k = 0;
-        while (k < length) {
-            if (k + 8 <= length && allAscii8(piece + k)) {
-                ++ascii[0][piece[k]];
-                ++ascii[1][piece[k + 1]];
-                ++ascii[2][piece[k + 2]];
-                ++ascii[3][piece[k + 3]];
-                ++ascii[0][piece[k + 4]];
-                ++ascii[1][piece[k + 5]];
-                ++ascii[2][piece[k + 6]];
-                ++ascii[3][piece[k + 7]];
-                k += 8;
+        for (; k + 9 <= length; k += 8) {
+            // Eight ASCII bytes need no lookup; only the byte after them must not be a
+            // continuation byte.
+            if (allAscii8(piece + k)) {
+                ++lanes[piece[k]];
+                ++lanes[Lane + piece[k + 1]];
+                ++lanes[2 * Lane + piece[k + 2]];
+                ++lanes[3 * Lane + piece[k + 3]];
+                ++lanes[piece[k + 4]];
+                ++lanes[Lane + piece[k + 5]];
+                ++lanes[2 * Lane + piece[k + 6]];
+                ++lanes[3 * Lane + piece[k + 7]];
+                if (isContinuation(piece[k + 8]))
+                    bad |= Bad;
                 continue;
             }
-            const unsigned char lead = piece[k];
-            if (lead < 0x80) {
-                ++ascii[k & 3][lead];
-                ++k;
-                continue;
-            }
-            char32_t character;
-            int sequenceLength;
-            if (lead < 0xE0) {
-                character = (char32_t(lead & 0x1F) << 6) | (piece[k + 1] & 0x3F);
-                sequenceLength = 2;
-            } else if (lead < 0xF0) {
-                character =
-                    (char32_t(lead & 0x0F) << 12) | (char32_t(piece[k + 1] & 0x3F) << 6) | (piece[k + 2] & 0x3F);
-                sequenceLength = 3;
-            } else {
-                character = (char32_t(lead & 0x07) << 18) | (char32_t(piece[k + 1] & 0x3F) << 12) |
-                            (char32_t(piece[k + 2] & 0x3F) << 6) | (piece[k + 3] & 0x3F);
-                sequenceLength = 4;
-            }
-            if (character < 0x10000) {
-                if (counts[character]++ == 0)
-                    noteFirstOccurrence(character, length_ + k);
-            } else {
-                addSupplementary(character, length_ + k);
-            }
-            k += sequenceLength;
+#pragma GCC unroll 8
+            for (std::int64_t j = 0; j < 8; ++j)
+                step(k + j, piece[k + j] | (unsigned(piece[k + j + 1]) << 8), static_cast<std::size_t>(j & 3) * Lane);
         }
+        for (; k + 1 < length; ++k)
+            step(k, piece[k] | (unsigned(piece[k + 1]) << 8), 0);
+        if (k < length)
+            step(k, piece[k], 0);
+        if (bad & Bad)
+            return false;
 
-        // ASCII characters new to the tally take their places among this piece's other
-        // new entries by where they first occur.
-        std::array<std::int64_t, 128> asciiCount{};
-        int newAscii = 0;
-        for (int b = 0; b < 128; ++b) {
-            asciiCount[b] = std::int64_t(ascii[0][b]) + ascii[1][b] + ascii[2][b] + ascii[3][b];
-            if (asciiCount[b] != 0 && counts[b] == 0 && !isRemoved(static_cast<char16_t>(b)))
-                ++newAscii;
+        std::int64_t twoByteLeads = 0;
+        std::int64_t continuations = 0;
+        for (std::size_t c = 0; c <= NarrowSlots; ++c) {
+            const std::uint32_t n = lanes[c] + lanes[Lane + c] + lanes[2 * Lane + c] + lanes[3 * Lane + c];
+            lanes[c] = n;
+            if (c >= 0x80 && c < NarrowSlots)
+                twoByteLeads += n;
         }
-        if (newAscii > 0) {
-            std::vector<char32_t> newCharacters(order_.begin() + orderStart, order_.end());
-            std::vector<std::int64_t> newPositions(firstAt_.begin() + orderStart, firstAt_.end());
+        continuations = lanes[InsideSlot];
+        if (continuations != twoByteLeads + inside)
+            return false;
+
+        int fresh = 0;
+        for (std::size_t c = 0; c < NarrowSlots; ++c) {
+            if (lanes[c] != 0 && counts[c] == 0 && !(c < 32 && isRemoved(static_cast<char16_t>(c))))
+                ++fresh;
+        }
+        if (fresh > 0) {
+            std::vector<char32_t> longer(order_.begin() + static_cast<std::ptrdiff_t>(orderStart), order_.end());
+            std::vector<std::int64_t> longerAt(firstAt_.begin() + static_cast<std::ptrdiff_t>(orderStart),
+                                               firstAt_.end());
             order_.resize(orderStart);
             firstAt_.resize(orderStart);
-            std::array<bool, 128> seen{};
-            std::size_t other = 0;
-            for (std::int64_t p = 0; newAscii > 0 && p < length; ++p) {
-                const unsigned char byte = piece[p];
-                if (byte >= 0x80 || seen[byte] || asciiCount[byte] == 0 || counts[byte] != 0 ||
-                    isRemoved(static_cast<char16_t>(byte)))
-                    continue;
-                seen[byte] = true;
-                --newAscii;
-                for (; other < newCharacters.size() && newPositions[other] < length_ + p; ++other)
-                    noteFirstOccurrence(newCharacters[other], newPositions[other]);
-                noteFirstOccurrence(byte, length_ + p);
+            std::size_t next = 0;
+            for (std::int64_t p = 0; fresh > 0 && p < length;) {
+                const Decoded decoded = decodeUtf8(piece + p);
+                const char32_t c = decoded.character;
+                if (c < NarrowSlots && lanes[c] != 0 && counts[c] == 0 &&
+                    !(c < 32 && isRemoved(static_cast<char16_t>(c)))) {
+                    for (; next < longer.size() && longerAt[next] < length_ + p; ++next)
+                        noteFirstOccurrence(longer[next], longerAt[next]);
+                    noteFirstOccurrence(c, length_ + p);
+                    counts[c] = lanes[c];
+                    lanes[c] = 0;
+                    --fresh;
+                }
+                p += decoded.length;
             }
-            for (; other < newCharacters.size(); ++other)
-                noteFirstOccurrence(newCharacters[other], newPositions[other]);
+            for (; next < longer.size(); ++next)
+                noteFirstOccurrence(longer[next], longerAt[next]);
         }
-        for (int b = 0; b < 128; ++b)
-            counts[b] += asciiCount[b];
+        for (std::size_t c = 0; c < NarrowSlots; ++c)
+            counts[c] += lanes[c];
 
         for (std::int64_t p = length - 1; p >= 0; --p) {
             if (piece[p] < 0x80 && isRemoved(piece[p]))
@@ -197,6 +287,7 @@ void CharacterTally::addUtf8(QByteArrayView bytes)
         length_ += length;
         start += length;
     }
+    return true;
 }
 
 void CharacterTally::addBytes(QByteArrayView bytes, const ByteTable& table)

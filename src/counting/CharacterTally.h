@@ -31,8 +31,9 @@ public:
 
     // A surrogate pair must not be split between two calls.
     void add(QStringView text);
-    // Whole, valid UTF-8 sequences (see validUtf8Prefix).
-    void addUtf8(QByteArrayView bytes);
+    // Bytes that should be UTF-8, ending on a character boundary; false when they are not
+    // valid UTF-8, and then what this tally holds is not to be used (reset() it).
+    bool addUtf8(QByteArrayView bytes);
     // Bytes of a single-byte code page, each standing for the unit the table gives it.
     void addBytes(QByteArrayView bytes, const ByteTable& table);
     // times occurrences of one unit in a row.
@@ -67,6 +68,7 @@ private:
     std::vector<std::int64_t> firstAt_;      // position of each entry's first occurrence
     std::int64_t length_ = 0;                // units fed so far, removed ones included
     std::int64_t lastCounted_ = -1;          // position of the last unit that takes part
+    std::vector<std::uint32_t> narrowLanes_; // addUtf8's histogram, kept to save allocations
 };
 
 } // namespace glyphtally

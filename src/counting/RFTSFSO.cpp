@@ -11,8 +11,10 @@ namespace glyphtally {
 
 QString TextChunk::toString() const
 {
-    if (utf8_)
+    if (utf8_) {
+        valid_ = validUtf8Prefix(bytes_).valid == bytes_.size();
         return QString::fromUtf8(bytes_);
+    }
     if (!table_)
         return text_.toString();
     QString text(bytes_.size(), Qt::Uninitialized);
@@ -25,7 +27,7 @@ QString TextChunk::toString() const
 void TextChunk::addTo(CharacterTally& tally) const
 {
     if (utf8_)
-        tally.addUtf8(bytes_);
+        valid_ = tally.addUtf8(bytes_);
     else if (table_)
         tally.addBytes(bytes_, *table_);
     else
@@ -64,8 +66,8 @@ private:
     std::vector<char> buffer_;
 };
 
-// Gathers decoded text into chunks: whole chunks of TextChunkLength code units (one unit
-// short where a surrogate pair would be cut), UTF-8 into pieces of at least as many bytes.
+// Gathers decoded text into whole chunks of TextChunkLength code units (one unit short
+// where a surrogate pair would be cut); UTF-8 goes on as it comes.
 class ChunkGathering final : public PlainTextSink
 {
 public:
@@ -73,17 +75,11 @@ public:
         : onChunk_(onChunk), onRestart_(onRestart)
     {}
 
-    void addUtf8(QByteArrayView bytes) override
+    bool addUtf8(QByteArrayView bytes) override
     {
-        if (utf8_.isEmpty() && bytes.size() >= TextChunkLength) {
-            handOn(TextChunk::utf8(bytes));
-            return;
-        }
-        utf8_ += bytes;
-        if (utf8_.size() >= TextChunkLength) {
-            handOn(TextChunk::utf8(utf8_));
-            utf8_.clear();
-        }
+        const TextChunk chunk = TextChunk::utf8(bytes);
+        handOn(chunk);
+        return chunk.isValid();
     }
 
     void addText(QStringView text) override
@@ -107,7 +103,6 @@ public:
 
     void restart() override
     {
-        utf8_.clear();
         text_.clear();
         any_ = false;
         if (onRestart_)
@@ -116,8 +111,6 @@ public:
 
     void finish()
     {
-        if (!utf8_.isEmpty())
-            handOn(TextChunk::utf8(utf8_));
         if (!text_.isEmpty())
             handOn(TextChunk(QStringView(text_)));
         if (!any_)
@@ -133,7 +126,6 @@ private:
 
     const std::function<void(const TextChunk&)>& onChunk_;
     const std::function<void()>& onRestart_;
-    QByteArray utf8_;
     QString text_;
     bool any_ = false;
 };

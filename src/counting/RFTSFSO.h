@@ -15,13 +15,13 @@ class FileSystem;
 class TextEncodingRule;
 
 // A text file is read in chunks of this many characters; only the last may be shorter.
-// A file read as UTF-8 comes in chunks of at least this many bytes instead, each ending
-// with a whole character (the chunks' joints are never seen in the counts).
+// A file read as UTF-8 comes in chunks of up to this many bytes instead, each ending with
+// a whole character (the chunks' joints are never seen in the counts).
 inline constexpr qsizetype TextChunkLength = 65536;
 
 // One chunk of a text file's text: the file's bytes in a single-byte page with the page's
-// table (one character a byte), so that a tally can count bytes; whole, valid UTF-8
-// bytes; or the decoded text.
+// table (one character a byte), so that a tally can count bytes; bytes that should be
+// UTF-8, checked as they are counted; or the decoded text.
 class TextChunk
 {
 public:
@@ -39,11 +39,14 @@ public:
 
     QString toString() const;
     void addTo(CharacterTally& tally) const;
+    // False once toString() or addTo() found that bytes meant as UTF-8 are not.
+    bool isValid() const { return valid_; }
 
 private:
     QByteArrayView bytes_;
     const ByteTable* table_ = nullptr;
     bool utf8_ = false;
+    mutable bool valid_ = true;
     QStringView text_;
 };
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -19,7 +20,7 @@ struct LeadByte
     unsigned char low, high;
 };
 
-LeadByte leadByte(unsigned char byte)
+constexpr LeadByte leadByte(unsigned char byte)
 {
     if (byte < 0x80)
         return {1, 0, 0};
@@ -102,33 +103,33 @@ bool readUtf8(PlainTextSource& source, PlainTextSink& sink, QByteArrayView first
     for (QByteArrayView bytes = first; !bytes.isEmpty(); bytes = source.next()) {
         if (!unfinished.isEmpty()) {
             const int needed = leadByte(static_cast<unsigned char>(unfinished[0])).length;
+            if (needed == 0)
+                return false;
             const qsizetype taken = std::min<qsizetype>(needed - unfinished.size(), bytes.size());
             unfinished += bytes.first(taken);
             bytes = bytes.sliced(taken);
-            const Utf8Prefix joined = validUtf8Prefix(unfinished);
-            if (joined.broken)
-                return false;
-            if (joined.valid == 0)
+            if (unfinished.size() < needed)
                 continue; // still short of its end
-            sink.addUtf8(unfinished);
+            if (!sink.addUtf8(unfinished))
+                return false;
             unfinished.clear();
         }
-        const Utf8Prefix prefix = validUtf8Prefix(bytes);
-        if (prefix.broken)
+        const qsizetype whole = wholeUtf8SequencesEnd(bytes);
+        if (whole > 0 && !sink.addUtf8(bytes.first(whole)))
             return false;
-        if (prefix.valid > 0)
-            sink.addUtf8(bytes.first(prefix.valid));
-        unfinished = bytes.sliced(prefix.valid).toByteArray();
+        unfinished = bytes.sliced(whole).toByteArray();
     }
     return unfinished.isEmpty();
 }
 
 } // namespace
 
-Utf8Prefix validUtf8Prefix(QByteArrayView bytes)
+namespace {
+
+// The exact answer, byte by byte: used where the fast check below finds the bytes do not
+// end on a character boundary, which is at most once per piece.
+Utf8Prefix scanUtf8Prefix(const unsigned char* data, qsizetype size)
 {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype size = bytes.size();
     qsizetype k = 0;
     while (k < size) {
         if (data[k] < 0x80) {
@@ -153,9 +154,113 @@ Utf8Prefix validUtf8Prefix(QByteArrayView bytes)
     return {k, false};
 }
 
-void PlainTextSink::addUtf8(QByteArrayView bytes)
+// The same rules as a state machine whose states are bit offsets: each byte's row holds
+// the next state for every state, so a step is one table load (independent of the state)
+// and one shift, with no branch.
+enum Utf8State : unsigned {
+    Accept,
+    Error,
+    OneMore,   // 80..BF then done
+    TwoMore,   // 80..BF, then OneMore
+    AfterE0,   // A0..BF, then OneMore
+    AfterED,   // 80..9F, then OneMore
+    AfterF0,   // 90..BF, then TwoMore
+    ThreeMore, // 80..BF, then TwoMore
+    AfterF4,   // 80..8F, then TwoMore
+    StateCount
+};
+
+constexpr unsigned nextState(unsigned state, unsigned byte)
 {
+    if (state == Accept) {
+        if (byte < 0x80)
+            return Accept;
+        const LeadByte lead = leadByte(static_cast<unsigned char>(byte));
+        if (lead.length == 2)
+            return OneMore;
+        if (lead.length == 3)
+            return byte == 0xE0 ? AfterE0 : byte == 0xED ? AfterED : TwoMore;
+        if (lead.length == 4)
+            return byte == 0xF0 ? AfterF0 : byte == 0xF4 ? AfterF4 : ThreeMore;
+        return Error;
+    }
+    const bool low = byte >= 0x80 && byte <= 0x8F, middle = byte >= 0x90 && byte <= 0x9F,
+               high = byte >= 0xA0 && byte <= 0xBF;
+    switch (state) {
+    case OneMore:
+        return low || middle || high ? Accept : Error;
+    case TwoMore:
+        return low || middle || high ? OneMore : Error;
+    case AfterE0:
+        return high ? OneMore : Error;
+    case AfterED:
+        return low || middle ? OneMore : Error;
+    case AfterF0:
+        return middle || high ? TwoMore : Error;
+    case ThreeMore:
+        return low || middle || high ? TwoMore : Error;
+    case AfterF4:
+        return low ? TwoMore : Error;
+    default:
+        return Error;
+    }
+}
+
+} // namespace
+
+const std::array<std::uint64_t, 256> Utf8Check::Rows = [] {
+    std::array<std::uint64_t, 256> rows{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        for (unsigned state = 0; state < StateCount; ++state)
+            rows[byte] |= std::uint64_t(nextState(state, byte) * 6) << (state * 6);
+    }
+    return rows;
+}();
+
+Utf8Prefix validUtf8Prefix(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    Utf8Check check;
+    qsizetype k = 0;
+    for (; k + 16 <= size; k += 16) {
+        if (check.atBoundary() && allAscii8(data + k) && allAscii8(data + k + 8))
+            continue;
+        for (qsizetype j = k; j < k + 16; ++j)
+            check.step(data[j]);
+    }
+    for (; k < size; ++k)
+        check.step(data[k]);
+    if (check.atBoundary())
+        return {size, false};
+    if (check.broken())
+        return scanUtf8Prefix(data, size);
+    // Valid so far, ending inside a sequence: it began at the last lead byte.
+    qsizetype lead = size - 1;
+    while ((data[lead] & 0xC0) == 0x80)
+        --lead;
+    return {lead, false};
+}
+
+qsizetype wholeUtf8SequencesEnd(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype k = size - 1; k >= 0 && k >= size - 4; --k) {
+        if ((data[k] & 0xC0) == 0x80)
+            continue;
+        const int length = data[k] < 0x80 ? 1 : data[k] >= 0xF0 ? 4 : data[k] >= 0xE0 ? 3 : 2;
+        return k + length <= size ? size : k;
+    }
+    return size;
+}
+
+bool PlainTextSink::addUtf8(QByteArrayView bytes)
+{
+    if (validUtf8Prefix(bytes).valid != bytes.size())
+        return false;
     addText(QString::fromUtf8(bytes));
+    return true;
 }
 
 void PlainTextSink::addSingleByte(QByteArrayView bytes, const std::array<char16_t, 256>& table)

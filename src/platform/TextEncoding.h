@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
 
 namespace glyphtally {
 
@@ -41,14 +42,35 @@ struct Utf8Prefix
 };
 Utf8Prefix validUtf8Prefix(QByteArrayView bytes);
 
+// The same rules as a state machine whose states are bit offsets: each byte's row holds
+// the next state for every state, so a step is one table load (independent of the state)
+// and one shift, with no branch. For checking while decoding.
+class Utf8Check
+{
+public:
+    void step(unsigned char byte) { state_ = Rows[byte] >> (state_ & 63); }
+    // Between two whole characters.
+    bool atBoundary() const { return (state_ & 63) == 0; }
+    // No bytes that follow can make what was seen valid.
+    bool broken() const { return (state_ & 63) == 6; }
+
+private:
+    static const std::array<std::uint64_t, 256> Rows;
+    std::uint64_t state_ = 0;
+};
+
+// Where the last character that bytes hold whole ends, judging by lead bytes only.
+qsizetype wholeUtf8SequencesEnd(QByteArrayView bytes);
+
 // Receives the text of one file as it is decoded.
 class PlainTextSink
 {
 public:
     virtual ~PlainTextSink() = default;
 
-    // Whole, valid UTF-8 sequences.
-    virtual void addUtf8(QByteArrayView bytes);
+    // Bytes that end on a character boundary and should be UTF-8; false when they are
+    // not valid UTF-8 (what they gave is void then, as the file is read again).
+    virtual bool addUtf8(QByteArrayView bytes);
     // Decoded text; a surrogate pair may be split between two calls.
     virtual void addText(QStringView text) = 0;
     // Bytes of a single-byte page, each standing for the code unit the table gives it.
