@@ -3,7 +3,12 @@
 #include "platform/Failure.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace glyphtally {
@@ -85,13 +90,6 @@ bool isContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
-bool allAscii8(const unsigned char* p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return (word & 0x8080808080808080ULL) == 0;
-}
-
 struct Decoded
 {
     char32_t character;
@@ -113,61 +111,70 @@ Decoded decodeUtf8(const unsigned char* p)
             4};
 }
 
-// What a two-byte window starting at a byte counts as: the character, when that byte
-// begins one of one or two bytes (U+0000 to U+07FF: Latin, Greek, Cyrillic, Hebrew,
-// Arabic and more); a slot of its own for a byte inside a sequence; Longer for the lead
-// byte of a longer sequence; with Bad added where the two bytes cannot stand side by side
-// in UTF-8. Indexed by the first byte plus 256 times the second.
-constexpr std::uint16_t NarrowSlots = 0x800, InsideSlot = 0x800, Bad = 0x1000, Longer = 0x2000, SlotBits = 0xFFF;
-
-const std::vector<std::uint16_t>& narrowIndex()
+// The kinds of 64 bytes as bit masks, bit k for byte k.
+struct ByteKinds
 {
-    static const std::vector<std::uint16_t> table = [] {
-        std::vector<std::uint16_t> t(65536);
-        for (unsigned window = 0; window < 65536; ++window) {
-            const unsigned first = window & 0xFF, second = window >> 8;
-            const bool secondInside = (second & 0xC0) == 0x80;
-            unsigned value = 0;
-            bool bad = false;
-            if (first < 0x80) {
-                value = first;
-                bad = secondInside;
-            } else if (first < 0xC0) {
-                value = InsideSlot;
-            } else if (first < 0xE0) {
-                value = ((first & 0x1FU) << 6) | (second & 0x3FU);
-                bad = first < 0xC2 || !secondInside;
-            } else {
-                value = Longer;
-                const unsigned low = first == 0xE0 ? 0xA0 : first == 0xF0 ? 0x90 : 0x80;
-                const unsigned high = first == 0xED ? 0x9F : first == 0xF4 ? 0x8F : 0xBF;
-                bad = first > 0xF4 || second < low || second > high;
-            }
-            t[window] = static_cast<std::uint16_t>(value | (bad ? Bad : 0U));
-        }
-        return t;
-    }();
-    return table;
+    std::uint64_t inside = 0;  // 80..BF, inside a sequence
+    std::uint64_t lead2 = 0;   // C2..DF
+    std::uint64_t longer = 0;  // E0..F4, the lead of three or four bytes
+    std::uint64_t four = 0;    // F0..F4
+    std::uint64_t invalid = 0; // C0, C1, F5..FF
+};
+
+ByteKinds kindsOf64(const unsigned char* p)
+{
+    ByteKinds kinds;
+#if defined(__SSE2__)
+    // As signed bytes ASCII is 0..127, 80..BF is -128..-65 and C0..FF is -64..-1.
+    const auto below = [](__m128i v, int bound) { return _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(bound)), v); };
+    const auto above = [](__m128i v, int bound) { return _mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(bound))); };
+    const auto bits = [](__m128i m) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
+    for (int q = 0; q < 4; ++q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
+        const int shift = 16 * q;
+        kinds.inside |= bits(below(v, -64)) << shift;
+        kinds.lead2 |= bits(_mm_and_si128(above(v, -63), below(v, -32))) << shift;
+        kinds.longer |= bits(_mm_and_si128(above(v, -33), below(v, -11))) << shift;
+        kinds.four |= bits(_mm_and_si128(above(v, -17), below(v, -11))) << shift;
+        const __m128i overlong = _mm_and_si128(above(v, -65), below(v, -62)); // C0, C1
+        const __m128i tooHigh = _mm_and_si128(above(v, -12), below(v, 0));    // F5..FF
+        kinds.invalid |= bits(_mm_or_si128(overlong, tooHigh)) << shift;
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        const unsigned byte = p[k];
+        const std::uint64_t bit = std::uint64_t(1) << k;
+        if (byte >= 0x80 && byte < 0xC0)
+            kinds.inside |= bit;
+        else if (byte >= 0xC2 && byte < 0xE0)
+            kinds.lead2 |= bit;
+        else if (byte >= 0xE0 && byte <= 0xF4)
+            kinds.longer |= bit;
+        else if (byte >= 0xC0)
+            kinds.invalid |= bit;
+        if (byte >= 0xF0 && byte <= 0xF4)
+            kinds.four |= bit;
+    }
+#endif
+    return kinds;
 }
 
 } // namespace
 
-// Every byte takes one step through a small histogram in four interleaved copies, and is
-// checked by its pair with the next byte: no branch depends on the text but the rare lead
-// byte of a character beyond U+07FF, which is checked whole and counts straight into its
-// entry. Pairs leave one fault unseen, too many continuation bytes, which shows in their
-// number. New entries of the histogram take their places by where they first occur.
-// Positions here are byte offsets, which keep the text's order.
+// Checks and counts 64 bytes at a time. The bytes' kinds come as bit masks: every
+// continuation byte must stand where a lead byte expects one, and nowhere else. ASCII goes
+// into a byte histogram in four interleaved copies, the characters of two bytes (U+0080 to
+// U+07FF) into a small histogram by their lead bytes, longer ones (checked whole) straight
+// into their entries. New entries of the histograms take their places by where they first
+// occur. Positions here are byte offsets, which keep the text's order.
 bool CharacterTally::addUtf8(QByteArrayView bytes)
 {
     constexpr std::int64_t Piece = 1 << 16;
-    constexpr std::size_t Lane = NarrowSlots + 1;
+    constexpr std::size_t NarrowSlots = 0x800;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::int64_t size = bytes.size();
     std::int64_t* counts = counts_.data();
-    const std::uint16_t* index = narrowIndex().data();
-    narrowLanes_.resize(4 * Lane);
-    unsigned bad = size > 0 && isContinuation(data[0]) ? Bad : 0U;
+    narrowLanes_.resize(4 * 256 + NarrowSlots);
     for (std::int64_t start = 0; start < size;) {
         std::int64_t length = std::min<std::int64_t>(Piece, size - start);
         while (length > 0 && start + length < size && isContinuation(data[start + length]))
@@ -178,71 +185,62 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
         const std::size_t orderStart = order_.size();
 
         std::fill(narrowLanes_.begin(), narrowLanes_.end(), 0U);
-        std::uint32_t* lanes = narrowLanes_.data();
-        std::int64_t inside = 0; // continuation bytes the longer sequences hold
-        const auto countLonger = [&](std::int64_t k) {
-            const int sequenceLength = piece[k] >= 0xF0 ? 4 : 3;
-            if (k + sequenceLength > length || !isContinuation(piece[k + 2]) ||
-                (sequenceLength == 4 && !isContinuation(piece[k + 3]))) {
-                bad |= Bad;
-                return;
-            }
-            inside += sequenceLength - 1;
-            const Decoded decoded = decodeUtf8(piece + k);
-            if (decoded.character < 0x10000) {
-                if (counts[decoded.character]++ == 0)
-                    noteFirstOccurrence(decoded.character, length_ + k);
-            } else {
-                addSupplementary(decoded.character, length_ + k);
-            }
-        };
-        const auto step = [&](std::int64_t k, unsigned window, std::size_t lane) {
-            const std::uint16_t value = index[window];
-            bad |= value;
-            if (value & Longer) [[unlikely]]
-                countLonger(k);
-            else
-                ++lanes[lane + (value & SlotBits)];
-        };
-        std::int64_t k = 0;
-        for (; k + 9 <= length; k += 8) {
-            // Eight ASCII bytes need no lookup; only the byte after them must not be a
-            // continuation byte.
-            if (allAscii8(piece + k)) {
-                ++lanes[piece[k]];
-                ++lanes[Lane + piece[k + 1]];
-                ++lanes[2 * Lane + piece[k + 2]];
-                ++lanes[3 * Lane + piece[k + 3]];
-                ++lanes[piece[k + 4]];
-                ++lanes[Lane + piece[k + 5]];
-                ++lanes[2 * Lane + piece[k + 6]];
-                ++lanes[3 * Lane + piece[k + 7]];
-                if (isContinuation(piece[k + 8]))
-                    bad |= Bad;
-                continue;
-            }
-#pragma GCC unroll 8
-            for (std::int64_t j = 0; j < 8; ++j)
-                step(k + j, piece[k + j] | (unsigned(piece[k + j + 1]) << 8), static_cast<std::size_t>(j & 3) * Lane);
-        }
-        for (; k + 1 < length; ++k)
-            step(k, piece[k] | (unsigned(piece[k + 1]) << 8), 0);
-        if (k < length)
-            step(k, piece[k], 0);
-        if (bad & Bad)
-            return false;
+        std::uint32_t* byteLanes = narrowLanes_.data();
+        std::uint32_t* lanes = byteLanes + 4 * 256; // by character, U+0000 to U+07FF
+        std::uint64_t bad = 0;
+        std::uint64_t carry = 0; // continuation bytes expected at the start of the next block
 
-        std::int64_t twoByteLeads = 0;
-        std::int64_t continuations = 0;
-        for (std::size_t c = 0; c <= NarrowSlots; ++c) {
-            const std::uint32_t n = lanes[c] + lanes[Lane + c] + lanes[2 * Lane + c] + lanes[3 * Lane + c];
-            lanes[c] = n;
-            if (c >= 0x80 && c < NarrowSlots)
-                twoByteLeads += n;
-        }
-        continuations = lanes[InsideSlot];
-        if (continuations != twoByteLeads + inside)
+        const auto countBlock = [&](const unsigned char* block, std::int64_t offset) {
+            const ByteKinds kinds = kindsOf64(block);
+            const std::uint64_t expected =
+                (kinds.lead2 << 1) | (kinds.longer << 1) | (kinds.longer << 2) | (kinds.four << 3) | carry;
+            carry = (kinds.lead2 >> 63) | (kinds.longer >> 63) | (kinds.longer >> 62) | (kinds.four >> 61);
+            bad |= (expected ^ kinds.inside) | kinds.invalid;
+            for (int k = 0; k < 64; k += 4) {
+                ++byteLanes[block[k]];
+                ++byteLanes[256 + block[k + 1]];
+                ++byteLanes[512 + block[k + 2]];
+                ++byteLanes[768 + block[k + 3]];
+            }
+            for (std::uint64_t m = kinds.lead2; m != 0; m &= m - 1) {
+                const int k = std::countr_zero(m);
+                ++lanes[((block[k] & 0x1FU) << 6) | (block[k + 1] & 0x3FU)];
+            }
+            for (std::uint64_t m = kinds.longer; m != 0; m &= m - 1) {
+                const int k = std::countr_zero(m);
+                const unsigned lead = block[k], second = block[k + 1];
+                // The second byte's range narrows after E0, ED, F0 and F4 (no overlong
+                // forms, no surrogates, nothing past U+10FFFF).
+                const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+                const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+                const bool four = lead >= 0xF0;
+                const bool cut = offset + k + (four ? 4 : 3) > length;
+                bad |= (second < low) | (second > high) | cut;
+                if (cut)
+                    continue;
+                if (!four) {
+                    const char32_t c =
+                        (char32_t(lead & 0x0F) << 12) | (char32_t(second & 0x3F) << 6) | (block[k + 2] & 0x3FU);
+                    if (counts[c]++ == 0)
+                        noteFirstOccurrence(c, length_ + offset + k);
+                } else {
+                    addSupplementary(decodeUtf8(block + k).character, length_ + offset + k);
+                }
+            }
+        };
+        // Whole blocks while a byte follows them (a lead byte looks one byte ahead), then
+        // the rest, padded with NUL bytes that are taken off again.
+        std::int64_t offset = 0;
+        for (; offset + 64 < length; offset += 64)
+            countBlock(piece + offset, offset);
+        std::array<unsigned char, 64 + 4> rest{};
+        std::memcpy(rest.data(), piece + offset, static_cast<std::size_t>(length - offset));
+        countBlock(rest.data(), offset);
+        byteLanes[0] -= static_cast<std::uint32_t>(64 - (length - offset));
+        if (bad != 0 || carry != 0)
             return false;
+        for (std::size_t c = 0; c < 0x80; ++c)
+            lanes[c] = byteLanes[c] + byteLanes[256 + c] + byteLanes[512 + c] + byteLanes[768 + c];
 
         int fresh = 0;
         for (std::size_t c = 0; c < NarrowSlots; ++c) {

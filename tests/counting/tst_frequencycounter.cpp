@@ -153,20 +153,30 @@ private slots:
     // The table holds at most 32,767 entries: any unit processed once it is full fails.
     void aFullTableFailsOnTheNextUnit_data()
     {
+        QTest::addColumn<bool>("beyondBmp"); // the table filled with characters beyond U+FFFF
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("nothing after") << QString() << false;
-        QTest::newRow("a repeated unit") << u"\u0100"_s << true;
-        QTest::newRow("a new unit") << u"z"_s << true;
-        QTest::newRow("a space") << u" "_s << true;
+        QTest::newRow("nothing after") << false << QString() << false;
+        QTest::newRow("a repeated unit") << false << u"\u0100"_s << true;
+        QTest::newRow("a new unit") << false << u"z"_s << true;
+        QTest::newRow("a space") << false << u" "_s << true;
+        QTest::newRow("pairs, nothing after") << true << QString() << false;
+        QTest::newRow("pairs, a repeated pair") << true << u"\U00020000"_s << true;
+        QTest::newRow("pairs, a new unit") << true << u"z"_s << true;
     }
 
     void aFullTableFailsOnTheNextUnit()
     {
+        QFETCH(bool, beyondBmp);
         QFETCH(QString, after);
         QFETCH(bool, fails);
         HeadlessWindow window(CountMode::OneCountForAllFiles);
-        const QString text = distinctUnits(32767) + after;
+        QString full;
+        for (char32_t k = 0; beyondBmp && k < 32767; ++k) {
+            const char32_t c = U'\U00020000' + k;
+            full += QString::fromUcs4(&c, 1);
+        }
+        const QString text = (beyondBmp ? full : distinctUnits(32767)) + after;
         const int number = failureNumber([&] { CountCharacterFrequency(text, window.resultsList(), {}, window); });
         QCOMPARE(number, fails ? errors::Overflow : 0);
         QCOMPARE(window.resultsList().itemCount(), fails ? 0 : 32767);
