@@ -196,11 +196,19 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
                 (kinds.lead2 << 1) | (kinds.longer << 1) | (kinds.longer << 2) | (kinds.four << 3) | carry;
             carry = (kinds.lead2 >> 63) | (kinds.longer >> 63) | (kinds.longer >> 62) | (kinds.four >> 61);
             bad |= (expected ^ kinds.inside) | kinds.invalid;
-            for (int k = 0; k < 64; k += 4) {
-                ++byteLanes[block[k]];
-                ++byteLanes[256 + block[k + 1]];
-                ++byteLanes[512 + block[k + 2]];
-                ++byteLanes[768 + block[k + 3]];
+            // Mostly ASCII: every byte into the histogram (the others' slots go unread);
+            // a few ASCII bytes among longer characters: just those.
+            const std::uint64_t ascii = ~(kinds.inside | kinds.lead2 | kinds.longer | kinds.invalid);
+            if (std::popcount(ascii) >= 16) {
+                for (int k = 0; k < 64; k += 4) {
+                    ++byteLanes[block[k]];
+                    ++byteLanes[256 + block[k + 1]];
+                    ++byteLanes[512 + block[k + 2]];
+                    ++byteLanes[768 + block[k + 3]];
+                }
+            } else {
+                for (std::uint64_t m = ascii; m != 0; m &= m - 1)
+                    ++byteLanes[block[std::countr_zero(m)]];
             }
             for (std::uint64_t m = kinds.lead2; m != 0; m &= m - 1) {
                 const int k = std::countr_zero(m);
