@@ -159,6 +159,17 @@ ByteKinds kindsOf64(const unsigned char* p)
     return kinds;
 }
 
+bool allAscii64(const unsigned char* p)
+{
+    std::uint64_t any = 0;
+    for (int k = 0; k < 64; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + k, sizeof word);
+        any |= word;
+    }
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
 } // namespace
 
 // Checks and counts 64 bytes at a time. The bytes' kinds come as bit masks: every
@@ -191,6 +202,17 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
         std::uint64_t carry = 0; // continuation bytes expected at the start of the next block
 
         const auto countBlock = [&](const unsigned char* block, std::int64_t offset) {
+            if (allAscii64(block)) {
+                bad |= carry; // a sequence cut short by ASCII
+                carry = 0;
+                for (int k = 0; k < 64; k += 4) {
+                    ++byteLanes[block[k]];
+                    ++byteLanes[256 + block[k + 1]];
+                    ++byteLanes[512 + block[k + 2]];
+                    ++byteLanes[768 + block[k + 3]];
+                }
+                return;
+            }
             const ByteKinds kinds = kindsOf64(block);
             const std::uint64_t expected =
                 (kinds.lead2 << 1) | (kinds.longer << 1) | (kinds.longer << 2) | (kinds.four << 3) | carry;
