@@ -159,6 +159,15 @@ ByteKinds kindsOf64(const unsigned char* p)
     return kinds;
 }
 
+// std::popcount without the POPCNT instruction is a library call; this stays inline.
+int bitCount(std::uint64_t x)
+{
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
 bool allAscii64(const unsigned char* p)
 {
     std::uint64_t any = 0;
@@ -221,7 +230,7 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
             // Mostly ASCII: every byte into the histogram (the others' slots go unread);
             // a few ASCII bytes among longer characters: just those.
             const std::uint64_t ascii = ~(kinds.inside | kinds.lead2 | kinds.longer | kinds.invalid);
-            if (std::popcount(ascii) >= 16) {
+            if (bitCount(ascii) >= 16) {
                 for (int k = 0; k < 64; k += 4) {
                     ++byteLanes[block[k]];
                     ++byteLanes[256 + block[k + 1]];
