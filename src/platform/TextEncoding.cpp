@@ -206,9 +206,10 @@ constexpr unsigned nextState(unsigned state, unsigned byte)
     }
 }
 
-} // namespace
-
-const std::array<std::uint64_t, 256> Utf8Check::Rows = [] {
+// The rules as a state machine whose states are bit offsets: each byte's row holds the
+// next state for every state, so a step is one table load (independent of the state) and
+// one shift, with no branch.
+constexpr std::array<std::uint64_t, 256> Utf8Rows = [] {
     std::array<std::uint64_t, 256> rows{};
     for (unsigned byte = 0; byte < 256; ++byte) {
         for (unsigned state = 0; state < StateCount; ++state)
@@ -216,6 +217,21 @@ const std::array<std::uint64_t, 256> Utf8Check::Rows = [] {
     }
     return rows;
 }();
+
+class Utf8Check
+{
+public:
+    void step(unsigned char byte) { state_ = Utf8Rows[byte] >> (state_ & 63); }
+    // Between two whole characters.
+    bool atBoundary() const { return (state_ & 63) == Accept * 6; }
+    // No bytes that follow can make what was seen valid.
+    bool broken() const { return (state_ & 63) == Error * 6; }
+
+private:
+    std::uint64_t state_ = Accept * 6;
+};
+
+} // namespace
 
 Utf8Prefix validUtf8Prefix(QByteArrayView bytes)
 {

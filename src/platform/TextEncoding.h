@@ -6,7 +6,6 @@
 #include <QStringView>
 
 #include <array>
-#include <cstdint>
 
 namespace glyphtally {
 
@@ -41,23 +40,6 @@ struct Utf8Prefix
     bool broken;
 };
 Utf8Prefix validUtf8Prefix(QByteArrayView bytes);
-
-// The same rules as a state machine whose states are bit offsets: each byte's row holds
-// the next state for every state, so a step is one table load (independent of the state)
-// and one shift, with no branch. For checking while decoding.
-class Utf8Check
-{
-public:
-    void step(unsigned char byte) { state_ = Rows[byte] >> (state_ & 63); }
-    // Between two whole characters.
-    bool atBoundary() const { return (state_ & 63) == 0; }
-    // No bytes that follow can make what was seen valid.
-    bool broken() const { return (state_ & 63) == 6; }
-
-private:
-    static const std::array<std::uint64_t, 256> Rows;
-    std::uint64_t state_ = 0;
-};
 
 // Where the last character that bytes hold whole ends, judging by lead bytes only.
 qsizetype wholeUtf8SequencesEnd(QByteArrayView bytes);
