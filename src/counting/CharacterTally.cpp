@@ -125,21 +125,29 @@ ByteKinds kindsOf64(const unsigned char* p)
 {
     ByteKinds kinds;
 #if defined(__SSE2__)
-    // As signed bytes ASCII is 0..127, 80..BF is -128..-65 and C0..FF is -64..-1.
-    const auto below = [](__m128i v, int bound) { return _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(bound)), v); };
-    const auto above = [](__m128i v, int bound) { return _mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(bound))); };
-    const auto bits = [](__m128i m) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
+    // As signed bytes ASCII is 0..127 and the rest -128..-1, rising with the byte: each
+    // kind is a range, found from "at least" masks of the bytes with the high bit set.
+    const auto atLeast = [](__m128i v, int byte) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(byte - 1 - 256))))));
+    };
+    std::uint64_t high = 0, c0 = 0, c2 = 0, e0 = 0, f0 = 0, f5 = 0;
     for (int q = 0; q < 4; ++q) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
         const int shift = 16 * q;
-        kinds.inside |= bits(below(v, -64)) << shift;
-        kinds.lead2 |= bits(_mm_and_si128(above(v, -63), below(v, -32))) << shift;
-        kinds.longer |= bits(_mm_and_si128(above(v, -33), below(v, -11))) << shift;
-        kinds.four |= bits(_mm_and_si128(above(v, -17), below(v, -11))) << shift;
-        const __m128i overlong = _mm_and_si128(above(v, -65), below(v, -62)); // C0, C1
-        const __m128i tooHigh = _mm_and_si128(above(v, -12), below(v, 0));    // F5..FF
-        kinds.invalid |= bits(_mm_or_si128(overlong, tooHigh)) << shift;
+        high |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << shift;
+        c0 |= atLeast(v, 0xC0) << shift;
+        c2 |= atLeast(v, 0xC2) << shift;
+        e0 |= atLeast(v, 0xE0) << shift;
+        f0 |= atLeast(v, 0xF0) << shift;
+        f5 |= atLeast(v, 0xF5) << shift;
     }
+    // The "at least" masks also hold every ASCII byte (positive as signed bytes).
+    kinds.inside = high & ~c0;
+    kinds.lead2 = high & c2 & ~e0;
+    kinds.longer = high & e0 & ~f5;
+    kinds.four = high & f0 & ~f5;
+    kinds.invalid = high & ((c0 & ~c2) | f5);
 #else
     for (int k = 0; k < 64; ++k) {
         const unsigned byte = p[k];
