@@ -16,6 +16,7 @@ It (re)writes, in the folder that holds this script:
     Samples/English.txt           ASCII, CR LF
     Samples/Accents.txt           windows-1252, CR LF
     Samples/Digits and tabs.txt   tab-separated, CR LF
+    Samples/Scripts.txt           UTF-8 without a mark, CR LF: greetings in several scripts, emoji
     Samples/Letter.docx           a short letter as a Word document, with a table
     Samples/Recipe.rtf            a short recipe in rich text, with accented letters
 
@@ -573,12 +574,28 @@ def recipe_rtf():
     return crlf("\n".join(lines) + "\n").encode("ascii")
 
 
+# Greetings in several scripts, with characters beyond U+FFFF (an emoji, an extension
+# ideograph), so that a first run shows each counted as one character.
+SCRIPTS = """Hello, world! \U0001F600
+Bonjour, \u00e7a va\u202f? Gr\u00fc\u00df Gott!
+\u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440!
+\u0393\u03b5\u03b9\u03ac \u03c3\u03bf\u03c5, \u03ba\u03cc\u03c3\u03bc\u03b5!
+\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd
+\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645
+\u0928\u092e\u0938\u094d\u0924\u0947 \u0926\u0941\u0928\u093f\u092f\u093e
+\u4f60\u597d\uff0c\u4e16\u754c\uff01 \u3053\u3093\u306b\u3061\u306f\u3001\u4e16\u754c
+\uc548\ub155\ud558\uc138\uc694 \uc138\uacc4
+\U00020000\U00020001 \U0001F44D\U0001F44D
+"""
+
+
 def sample_files():
     table = "".join("\t".join(row) + "\n" for row in DIGITS_AND_TABS)
     return {
         "Samples/English.txt": crlf(ENGLISH).encode("ascii"),
         "Samples/Accents.txt": crlf(ACCENTS).encode("cp1252"),
         "Samples/Digits and tabs.txt": crlf(table).encode("ascii"),
+        "Samples/Scripts.txt": crlf(SCRIPTS).encode("utf-8"),
         "Samples/Letter.docx": letter_docx(),
         "Samples/Recipe.rtf": recipe_rtf(),
     }

@@ -97,4 +97,20 @@ void TallyOfDecodedText(benchmark::State& state)
 }
 BENCHMARK(TallyOfDecodedText);
 
+// The same text-like letters as UTF-8, with one in eight an accented letter (two bytes) and
+// one in sixty-four a Han character (three bytes).
+void TallyOfUtf8Text(benchmark::State& state)
+{
+    const QByteArray letters = textLikeBytes(1 << 16);
+    QString text;
+    for (qsizetype k = 0; k < letters.size(); ++k)
+        text += k % 64 == 5 ? QChar(u'\u4E2D') : k % 8 == 3 ? QChar(u'\u00E9') : QChar::fromLatin1(letters[k]);
+    const QByteArray bytes = text.toUtf8();
+    CharacterTally tally{u'\r', u'\n'};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tally.addUtf8(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(TallyOfUtf8Text);
+
 } // namespace

@@ -3,6 +3,9 @@
 # against a plain byte histogram and against Python's collections.Counter over the same
 # file in the same run; measures peak memory on that file and on a 2 GiB one; and runs the
 # engine's Google Benchmark (ordering a full table of 32,767 entries, tally throughput).
+# Then UTF-8 under a UTF-8 locale: a French-like text, an all-CJK one and an ASCII-only one
+# (256 MiB each), each against the single-byte path on the same bytes (--codepage
+# windows-1252), and peak memory at 1 GiB of UTF-8 and on a file read twice.
 #
 # usage: bench/engine/run.sh BUILD_DIR     (a configured build, e.g. RelWithDebInfo)
 # The big files are made in /tmp and removed at the end.
@@ -15,6 +18,8 @@ cmake --build "$build" -j2 --target glyphtally bench_engine bench_byte_histogram
 work=$(mktemp -d /tmp/glyphtally-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
+# The single-byte figures read in the C locale's page, windows-1252.
+export LC_ALL=C
 
 # Text-like bytes: one random MiB of letters, spaces and line breaks, repeated.
 make_file() { # path MiB
@@ -70,5 +75,26 @@ echo "| Python collections.Counter | $t_python s |"
 echo "| Python / counter | $(ratio "$t_python" "$t_counter")x |"
 echo "| counter peak memory, 256 MiB file | $m_counter MiB |"
 echo "| counter peak memory, 2 GiB file | $m_counter_2g MiB |"
+
+echo
+echo "| UTF-8 under C.UTF-8 (256 MiB, best of 5) | UTF-8 | single-byte path, same bytes | ratio |"
+echo "|---|---|---|---|"
+for kind in latin cjk ascii; do
+    python3 "$here/make_texts.py" "$kind" "$work/$kind.txt" 256
+    cat "$work/$kind.txt" >/dev/null
+    t_utf8=$(LC_ALL=C.UTF-8 best_of "$counter" --count "$work/$kind.txt")
+    t_single=$(LC_ALL=C.UTF-8 best_of "$counter" --count --codepage windows-1252 "$work/$kind.txt")
+    echo "| $kind | $t_utf8 s | $t_single s | $(ratio "$t_utf8" "$t_single")x |"
+    rm -f "$work/$kind.txt"
+done
+python3 "$here/make_texts.py" latin "$work/1g.txt" 1024
+m_utf8_1g=$(LC_ALL=C.UTF-8 peak_mib "$counter" --count "$work/1g.txt")
+rm -f "$work/1g.txt"
+python3 "$here/make_texts.py" turning "$work/turning.txt" 256
+m_turning=$(LC_ALL=C.UTF-8 peak_mib "$counter" --count "$work/turning.txt")
+t_turning=$(LC_ALL=C.UTF-8 best_of "$counter" --count "$work/turning.txt")
+rm -f "$work/turning.txt"
+echo "| peak memory, 1 GiB of UTF-8 | $m_utf8_1g MiB | | |"
+echo "| 256 MiB UTF-8 turning invalid at its end (read twice) | $t_turning s, $m_turning MiB peak | | |"
 echo
 "$build/bench/bench_engine" --benchmark_min_time=0.2

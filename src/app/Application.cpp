@@ -47,8 +47,9 @@ int RunMainWindow()
     std::uniform_real_distribution<double> unit(0.0, 1.0);
 
     Form1 window(Services{messages, inputBox, fileDialogs, folderBrowser, clipboard, shell, eventLoop, settings,
-                          fileSystem, spreadsheet, [&] () -> std::unique_ptr<DocumentReader> {
-                              return std::make_unique<NativeDocumentReader>(configuredCodePage(settings));
+                          fileSystem, spreadsheet,
+                          [&]() -> std::unique_ptr<DocumentReader> {
+                              return std::make_unique<NativeDocumentReader>(configuredEightBitCodePage(settings));
                           },
                           [&] { return unit(generator); }, endAtOnce, QCoreApplication::applicationDirPath()});
     for (OwnedByWindow* seam : std::initializer_list<OwnedByWindow*>{&messages, &inputBox, &fileDialogs, &folderBrowser})

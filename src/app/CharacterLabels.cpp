@@ -10,26 +10,26 @@ namespace glyphtally {
 
 namespace {
 
-QString codePointText(char16_t unit)
+QString codePointText(char32_t character)
 {
-    return u"U+%1"_s.arg(unit, 4, 16, QChar(u'0')).toUpper();
+    return u"U+%1"_s.arg(static_cast<uint>(character), 4, 16, QChar(u'0')).toUpper();
 }
 
-QString shortName(char16_t unit)
+QString shortName(char32_t character)
 {
     static constexpr std::pair<char16_t, const char16_t*> Names[] = {
         {0x07, u"BEL"}, {0x09, u"TAB"}, {0x0A, u"LF"}, {0x0B, u"VT"},
         {0x0C, u"FF"},  {0x0D, u"CR"},  {0xA0, u"NBSP"}, {0xAD, u"SHY"},
     };
     for (const auto& [code, name] : Names)
-        if (code == unit)
+        if (code == character)
             return QString::fromUtf16(name);
-    return codePointText(unit);
+    return codePointText(character);
 }
 
-bool showsItself(QChar character)
+bool showsItself(char32_t character)
 {
-    switch (character.category()) {
+    switch (QChar::category(character)) {
     case QChar::Other_Control:
     case QChar::Other_Format:
     case QChar::Other_Surrogate:
@@ -46,14 +46,14 @@ bool showsItself(QChar character)
 
 } // namespace
 
-QString characterLabel(QChar character)
+QString characterLabel(char32_t character)
 {
-    return showsItself(character) ? QString() : shortName(character.unicode());
+    return showsItself(character) ? QString() : shortName(character);
 }
 
-QString characterDescription(QChar character)
+QString characterDescription(char32_t character)
 {
-    return codePointText(character.unicode()) + u' ' + unicodeName(character.unicode());
+    return codePointText(character) + u' ' + unicodeName(character);
 }
 
 QString shareOfTotal(qint64 count, qint64 total)

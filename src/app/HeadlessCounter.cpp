@@ -12,6 +12,7 @@
 #include "output/ResultsTextFile.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
+#include "platform/SystemCodePage.h"
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
 #include "platform/native/QtDesktop.h"
@@ -34,6 +35,19 @@ namespace {
 
 constexpr char Usage[] = "usage: glyphtally --count [--separate] [--word] [--codepage NAME] [--format tsv|csv|json]\n"
                         "                        [--encoding NAME] [--output FILE] PATH...\n";
+
+// The usage lines, and how the code page is chosen, naming this system's page.
+void printUsage()
+{
+    std::fputs(Usage, stderr);
+    const QString text =
+        u"Text files are read in the system code page, the locale's character set (here %1; the C locale\n"
+        u"counts as windows-1252). Under UTF-8 each file is read in the encoding it is written in: a UTF-8\n"
+        u"or UTF-16 byte-order mark, else UTF-8 when the file is valid UTF-8, else the page of the setting\n"
+        u"\"FallbackCodePage\" (windows-1252 by default). --codepage NAME, or the setting \"CodePage\",\n"
+        u"names one page (an ICU converter name) for every file instead.\n"_s.arg(systemCodePageName());
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+}
 
 void printError(const QString& text)
 {
@@ -270,7 +284,7 @@ int RunHeadlessCounter(const QStringList& arguments)
 {
     const std::optional<CounterOptions> options = parseOptions(arguments);
     if (!options) {
-        std::fputs(Usage, stderr);
+        printUsage();
         return 2;
     }
 
@@ -294,7 +308,7 @@ int RunHeadlessCounter(const QStringList& arguments)
         encoding.emplace(outputEncoding(*options, *codePage));
     } catch (const Failure& failure) {
         printError(failure.description());
-        std::fputs(Usage, stderr);
+        printUsage();
         return 2;
     }
     if (options->format == ResultsFormat::Json && !encoding->isUtf8()) {
@@ -308,9 +322,21 @@ int RunHeadlessCounter(const QStringList& arguments)
     NoDesktop desktop;
     QtEventLoop eventLoop;
     PosixFileSystem fileSystem;
-    Services services{messages, desktop, desktop, desktop, desktop, desktop, eventLoop, settings, fileSystem, desktop,
-                      [&settings] { return std::make_unique<NativeDocumentReader>(configuredCodePage(settings)); },
-                      [] { return 1.0; }, [] {}, QCoreApplication::applicationDirPath()};
+    Services services{
+        messages,
+        desktop,
+        desktop,
+        desktop,
+        desktop,
+        desktop,
+        eventLoop,
+        settings,
+        fileSystem,
+        desktop,
+        [&settings] { return std::make_unique<NativeDocumentReader>(configuredEightBitCodePage(settings)); },
+        [] { return 1.0; },
+        [] {},
+        QCoreApplication::applicationDirPath()};
     ErrorReportBox errorBox(messages);
     HeadlessWindow window(options->separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles,
                           QString::fromUtf16(ProductName));

@@ -1,6 +1,7 @@
 #include "ResultsDelegate.h"
 
 #include "CharacterLabels.h"
+#include "core/CharacterKey.h"
 #include "core/ListViewModel.h"
 
 #include <QAbstractItemView>
@@ -18,12 +19,9 @@ namespace {
 const QString CharacterCaption = u"Character"_s;
 const QString CountCaption = u"Count"_s;
 
-std::optional<QChar> singleCharacter(const QModelIndex& index)
+std::optional<char32_t> singleCharacter(const QModelIndex& index)
 {
-    const QString text = index.data(Qt::DisplayRole).toString();
-    if (text.size() != 1)
-        return std::nullopt;
-    return text.front();
+    return characterOfKey(index.data(Qt::DisplayRole).toString());
 }
 
 } // namespace

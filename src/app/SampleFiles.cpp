@@ -90,7 +90,7 @@ void SampleFiles::RecordSampleFiles()
     for (const QString& name : GetFilesInFolder(services_.fileSystem, sampleFolder(), u"*.*"_s))
         paths << JoinPath(sampleFolder(), name);
     const QString scrambled = ScrambleText(paths.join(u'|'), QString::fromUtf16(SampleListKey),
-                                           configuredCodePage(services_.settings), services_.eventLoop);
+                                           configuredEightBitCodePage(services_.settings), services_.eventLoop);
     services_.settings.write(SnapshotKey, scrambled);
 }
 
@@ -105,7 +105,7 @@ void SampleFiles::LoadSampleFiles(ListViewModel& fileList)
     // An absent value reads as the word False, which unscrambles to no existing path.
     const QString stored = services_.settings.read(SnapshotKey, u"False"_s);
     const QString recorded = UnscrambleText(stored, QString::fromUtf16(SampleListKey),
-                                            configuredCodePage(services_.settings), services_.eventLoop);
+                                            configuredEightBitCodePage(services_.settings), services_.eventLoop);
     if (!recorded.isEmpty()) {
         for (const QString& path : recorded.split(u'|')) {
             if (FileExists(services_.fileSystem, path) && !FileListContains(fileList, path))

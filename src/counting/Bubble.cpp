@@ -43,6 +43,14 @@ void rotateLeft(std::deque<int>& block, int steps)
     }
 }
 
+// A lone surrogate is a key of one unit, as it stood in the text.
+QString characterKey(char32_t character)
+{
+    if (character < 0x10000)
+        return QString(QChar(static_cast<char16_t>(character)));
+    return QString::fromUcs4(&character, 1);
+}
+
 } // namespace
 
 // Pass i puts the first of the largest counts left in place i, and each entry that was
@@ -94,8 +102,8 @@ FrequencyTable SortByCount(const CharacterTally& tally, ProgressDisplay& progres
     table.keys.reserve(n);
     table.counts.reserve(entries.size());
     for (const int index : ExchangeSortOrder(counts)) {
-        const char16_t unit = entries[static_cast<std::size_t>(index)].unit;
-        table.keys.append(unit == u' ' ? QString::fromUtf16(SpaceKey) : QString(QChar(unit)));
+        const char32_t character = entries[static_cast<std::size_t>(index)].character;
+        table.keys.append(character == U' ' ? QString::fromUtf16(SpaceKey) : characterKey(character));
         table.counts.push_back(counts[static_cast<std::size_t>(index)]);
     }
     for (int pass = 0; pass < n; ++pass)

@@ -3,6 +3,12 @@
 #include "platform/Failure.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace glyphtally {
@@ -15,12 +21,31 @@ CharacterTally::CharacterTally(std::initializer_list<char16_t> removedUnits) : c
     }
 }
 
-void CharacterTally::noteFirstOccurrence(char16_t unit, std::int64_t position)
+void CharacterTally::noteFirstOccurrence(char32_t character, std::int64_t position)
 {
-    if (isRemoved(unit))
+    if (character < 32 && isRemoved(static_cast<char16_t>(character)))
         return;
-    order_.push_back(unit);
+    order_.push_back(character);
     firstAt_.push_back(position);
+}
+
+std::int64_t& CharacterTally::countOf(char32_t character)
+{
+    return character < 0x10000 ? counts_[character] : supplementary_[character];
+}
+
+std::int64_t CharacterTally::countOf(char32_t character) const
+{
+    if (character < 0x10000)
+        return counts_[character];
+    const auto found = supplementary_.find(character);
+    return found == supplementary_.end() ? 0 : found->second;
+}
+
+void CharacterTally::addSupplementary(char32_t character, std::int64_t position)
+{
+    if (supplementary_[character]++ == 0)
+        noteFirstOccurrence(character, position);
 }
 
 // The last unit that takes part decides whether anything was processed after the table
@@ -42,11 +67,272 @@ void CharacterTally::add(QStringView text)
     std::int64_t* counts = counts_.data();
     for (std::int64_t k = 0; k < length; ++k) {
         const char16_t unit = units[k];
+        if (QChar::isHighSurrogate(unit) && k + 1 < length && QChar::isLowSurrogate(units[k + 1])) {
+            addSupplementary(QChar::surrogateToUcs4(unit, units[k + 1]), length_ + k);
+            ++k;
+            continue;
+        }
         if (counts[unit]++ == 0)
             noteFirstOccurrence(unit, length_ + k);
     }
     noteLastCounted(length_, length, [units](std::int64_t k) { return units[k]; });
+    // A pair is processed at its first half.
+    const std::int64_t last = lastCounted_ - length_;
+    if (last > 0 && QChar::isLowSurrogate(units[last]) && QChar::isHighSurrogate(units[last - 1]))
+        --lastCounted_;
     length_ += length;
+}
+
+namespace {
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+struct Decoded
+{
+    char32_t character;
+    int length;
+};
+
+// One character of whole, valid UTF-8.
+Decoded decodeUtf8(const unsigned char* p)
+{
+    const unsigned char lead = p[0];
+    if (lead < 0x80)
+        return {lead, 1};
+    if (lead < 0xE0)
+        return {(char32_t(lead & 0x1F) << 6) | (p[1] & 0x3F), 2};
+    if (lead < 0xF0)
+        return {(char32_t(lead & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F), 3};
+    return {(char32_t(lead & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) | (char32_t(p[2] & 0x3F) << 6) |
+                (p[3] & 0x3F),
+            4};
+}
+
+// The kinds of 64 bytes as bit masks, bit k for byte k.
+struct ByteKinds
+{
+    std::uint64_t inside = 0;  // 80..BF, inside a sequence
+    std::uint64_t lead2 = 0;   // C2..DF
+    std::uint64_t longer = 0;  // E0..F4, the lead of three or four bytes
+    std::uint64_t four = 0;    // F0..F4
+    std::uint64_t invalid = 0; // C0, C1, F5..FF
+};
+
+ByteKinds kindsOf64(const unsigned char* p)
+{
+    ByteKinds kinds;
+#if defined(__SSE2__)
+    // As signed bytes ASCII is 0..127 and the rest -128..-1, rising with the byte: each
+    // kind is a range, found from "at least" masks of the bytes with the high bit set.
+    const auto atLeast = [](__m128i v, int byte) {
+        return static_cast<std::uint64_t>(static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(byte - 1 - 256))))));
+    };
+    std::uint64_t high = 0, c0 = 0, c2 = 0, e0 = 0, f0 = 0, f5 = 0;
+    for (int q = 0; q < 4; ++q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
+        const int shift = 16 * q;
+        high |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << shift;
+        c0 |= atLeast(v, 0xC0) << shift;
+        c2 |= atLeast(v, 0xC2) << shift;
+        e0 |= atLeast(v, 0xE0) << shift;
+        f0 |= atLeast(v, 0xF0) << shift;
+        f5 |= atLeast(v, 0xF5) << shift;
+    }
+    // The "at least" masks also hold every ASCII byte (positive as signed bytes).
+    kinds.inside = high & ~c0;
+    kinds.lead2 = high & c2 & ~e0;
+    kinds.longer = high & e0 & ~f5;
+    kinds.four = high & f0 & ~f5;
+    kinds.invalid = high & ((c0 & ~c2) | f5);
+#else
+    for (int k = 0; k < 64; ++k) {
+        const unsigned byte = p[k];
+        const std::uint64_t bit = std::uint64_t(1) << k;
+        if (byte >= 0x80 && byte < 0xC0)
+            kinds.inside |= bit;
+        else if (byte >= 0xC2 && byte < 0xE0)
+            kinds.lead2 |= bit;
+        else if (byte >= 0xE0 && byte <= 0xF4)
+            kinds.longer |= bit;
+        else if (byte >= 0xC0)
+            kinds.invalid |= bit;
+        if (byte >= 0xF0 && byte <= 0xF4)
+            kinds.four |= bit;
+    }
+#endif
+    return kinds;
+}
+
+// std::popcount without the POPCNT instruction is a library call; this stays inline.
+int bitCount(std::uint64_t x)
+{
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
+bool allAscii64(const unsigned char* p)
+{
+    std::uint64_t any = 0;
+    for (int k = 0; k < 64; k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + k, sizeof word);
+        any |= word;
+    }
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
+
+// Checks and counts 64 bytes at a time. The bytes' kinds come as bit masks: every
+// continuation byte must stand where a lead byte expects one, and nowhere else. ASCII goes
+// into a byte histogram in four interleaved copies, the characters of two bytes (U+0080 to
+// U+07FF) into a small histogram by their lead bytes, longer ones (checked whole) straight
+// into their entries. New entries of the histograms take their places by where they first
+// occur. Positions here are byte offsets, which keep the text's order.
+bool CharacterTally::addUtf8(QByteArrayView bytes)
+{
+    constexpr std::int64_t Piece = 1 << 16;
+    constexpr std::size_t NarrowSlots = 0x800;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::int64_t size = bytes.size();
+    std::int64_t* counts = counts_.data();
+    narrowLanes_.resize(4 * 256 + NarrowSlots);
+    for (std::int64_t start = 0; start < size;) {
+        std::int64_t length = std::min<std::int64_t>(Piece, size - start);
+        while (length > 0 && start + length < size && isContinuation(data[start + length]))
+            --length; // a piece holds whole sequences
+        if (length == 0)
+            return false; // no lead byte anywhere
+        const unsigned char* piece = data + start;
+        const std::size_t orderStart = order_.size();
+
+        std::fill(narrowLanes_.begin(), narrowLanes_.end(), 0U);
+        std::uint32_t* byteLanes = narrowLanes_.data();
+        std::uint32_t* lanes = byteLanes + 4 * 256; // by character, U+0000 to U+07FF
+        std::uint64_t bad = 0;
+        std::uint64_t carry = 0; // continuation bytes expected at the start of the next block
+
+        const auto countBlock = [&](const unsigned char* block, std::int64_t offset) {
+            if (allAscii64(block)) {
+                bad |= carry; // a sequence cut short by ASCII
+                carry = 0;
+                for (int k = 0; k < 64; k += 4) {
+                    ++byteLanes[block[k]];
+                    ++byteLanes[256 + block[k + 1]];
+                    ++byteLanes[512 + block[k + 2]];
+                    ++byteLanes[768 + block[k + 3]];
+                }
+                return;
+            }
+            const ByteKinds kinds = kindsOf64(block);
+            const std::uint64_t expected =
+                (kinds.lead2 << 1) | (kinds.longer << 1) | (kinds.longer << 2) | (kinds.four << 3) | carry;
+            carry = (kinds.lead2 >> 63) | (kinds.longer >> 63) | (kinds.longer >> 62) | (kinds.four >> 61);
+            bad |= (expected ^ kinds.inside) | kinds.invalid;
+            // Mostly ASCII: every byte into the histogram (the others' slots go unread);
+            // a few ASCII bytes among longer characters: just those.
+            const std::uint64_t ascii = ~(kinds.inside | kinds.lead2 | kinds.longer | kinds.invalid);
+            if (bitCount(ascii) >= 16) {
+                for (int k = 0; k < 64; k += 4) {
+                    ++byteLanes[block[k]];
+                    ++byteLanes[256 + block[k + 1]];
+                    ++byteLanes[512 + block[k + 2]];
+                    ++byteLanes[768 + block[k + 3]];
+                }
+            } else {
+                for (std::uint64_t m = ascii; m != 0; m &= m - 1)
+                    ++byteLanes[block[std::countr_zero(m)]];
+            }
+            for (std::uint64_t m = kinds.lead2; m != 0; m &= m - 1) {
+                const int k = std::countr_zero(m);
+                ++lanes[((block[k] & 0x1FU) << 6) | (block[k + 1] & 0x3FU)];
+            }
+            for (std::uint64_t m = kinds.longer; m != 0; m &= m - 1) {
+                const int k = std::countr_zero(m);
+                const unsigned lead = block[k], second = block[k + 1];
+                // The second byte's range narrows after E0, ED, F0 and F4 (no overlong
+                // forms, no surrogates, nothing past U+10FFFF).
+                const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+                const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+                const bool four = lead >= 0xF0;
+                const bool cut = offset + k + (four ? 4 : 3) > length;
+                bad |= (second < low) | (second > high) | cut;
+                if (cut)
+                    continue;
+                if (!four) {
+                    const char32_t c =
+                        (char32_t(lead & 0x0F) << 12) | (char32_t(second & 0x3F) << 6) | (block[k + 2] & 0x3FU);
+                    if (counts[c]++ == 0)
+                        noteFirstOccurrence(c, length_ + offset + k);
+                } else {
+                    addSupplementary(decodeUtf8(block + k).character, length_ + offset + k);
+                }
+            }
+        };
+        // Whole blocks while a byte follows them (a lead byte looks one byte ahead), then
+        // the rest, padded with NUL bytes that are taken off again.
+        std::int64_t offset = 0;
+        for (; offset + 64 < length; offset += 64)
+            countBlock(piece + offset, offset);
+        std::array<unsigned char, 64 + 4> rest{};
+        std::memcpy(rest.data(), piece + offset, static_cast<std::size_t>(length - offset));
+        countBlock(rest.data(), offset);
+        byteLanes[0] -= static_cast<std::uint32_t>(64 - (length - offset));
+        if (bad != 0 || carry != 0)
+            return false;
+        for (std::size_t c = 0; c < 0x80; ++c)
+            lanes[c] = byteLanes[c] + byteLanes[256 + c] + byteLanes[512 + c] + byteLanes[768 + c];
+
+        int fresh = 0;
+        for (std::size_t c = 0; c < NarrowSlots; ++c) {
+            if (lanes[c] != 0 && counts[c] == 0 && !(c < 32 && isRemoved(static_cast<char16_t>(c))))
+                ++fresh;
+        }
+        if (fresh > 0) {
+            std::vector<char32_t> longer(order_.begin() + static_cast<std::ptrdiff_t>(orderStart), order_.end());
+            std::vector<std::int64_t> longerAt(firstAt_.begin() + static_cast<std::ptrdiff_t>(orderStart),
+                                               firstAt_.end());
+            order_.resize(orderStart);
+            firstAt_.resize(orderStart);
+            std::size_t next = 0;
+            for (std::int64_t p = 0; fresh > 0 && p < length;) {
+                const Decoded decoded = decodeUtf8(piece + p);
+                const char32_t c = decoded.character;
+                if (c < NarrowSlots && lanes[c] != 0 && counts[c] == 0 &&
+                    !(c < 32 && isRemoved(static_cast<char16_t>(c)))) {
+                    for (; next < longer.size() && longerAt[next] < length_ + p; ++next)
+                        noteFirstOccurrence(longer[next], longerAt[next]);
+                    noteFirstOccurrence(c, length_ + p);
+                    counts[c] = lanes[c];
+                    lanes[c] = 0;
+                    --fresh;
+                }
+                p += decoded.length;
+            }
+            for (; next < longer.size(); ++next)
+                noteFirstOccurrence(longer[next], longerAt[next]);
+        }
+        for (std::size_t c = 0; c < NarrowSlots; ++c)
+            counts[c] += lanes[c];
+
+        for (std::int64_t p = length - 1; p >= 0; --p) {
+            if (piece[p] < 0x80 && isRemoved(piece[p]))
+                continue;
+            while (p > 0 && isContinuation(piece[p]))
+                --p;
+            lastCounted_ = length_ + p;
+            break;
+        }
+        length_ += length;
+        start += length;
+    }
+    return true;
 }
 
 void CharacterTally::addBytes(QByteArrayView bytes, const ByteTable& table)
@@ -110,10 +396,11 @@ void CharacterTally::merge(const CharacterTally& other)
 {
     Q_ASSERT(other.removedMask_ == removedMask_);
     for (std::size_t k = 0; k < other.order_.size(); ++k) {
-        const char16_t unit = other.order_[k];
-        if (counts_[unit] == 0)
-            noteFirstOccurrence(unit, length_ + other.firstAt_[k]);
-        counts_[unit] += other.counts_[unit];
+        const char32_t character = other.order_[k];
+        std::int64_t& count = countOf(character);
+        if (count == 0)
+            noteFirstOccurrence(character, length_ + other.firstAt_[k]);
+        count += other.countOf(character);
     }
     if (other.lastCounted_ >= 0)
         lastCounted_ = length_ + other.lastCounted_;
@@ -122,8 +409,11 @@ void CharacterTally::merge(const CharacterTally& other)
 
 void CharacterTally::reset()
 {
-    for (const char16_t unit : order_)
-        counts_[unit] = 0;
+    for (const char32_t character : order_) {
+        if (character < 0x10000)
+            counts_[character] = 0;
+    }
+    supplementary_.clear();
     for (char16_t unit = 0; unit < 32; ++unit) {
         if (isRemoved(unit))
             counts_[unit] = 0;
@@ -141,11 +431,11 @@ std::vector<CharacterTally::Entry> CharacterTally::entries() const
         throw Failure::overflow();
     std::vector<Entry> result;
     result.reserve(order_.size());
-    for (const char16_t unit : order_) {
-        const std::int64_t count = counts_[unit];
+    for (const char32_t character : order_) {
+        const std::int64_t count = countOf(character);
         if (count > std::numeric_limits<std::int32_t>::max())
             throw Failure::overflow();
-        result.push_back({unit, static_cast<std::int32_t>(count)});
+        result.push_back({character, static_cast<std::int32_t>(count)});
     }
     return result;
 }

@@ -6,13 +6,16 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 namespace glyphtally {
 
-// Counts the code units of a text fed in pieces, keeping the order in which each first
-// occurs, through a direct index over all 65,536 code units. Units named as removed (the
-// line breaks a count run takes out) take no part: no entry, no count, no position.
+// Counts the characters of a text fed in pieces, keeping the order in which each first
+// occurs, through a direct index over all 65,536 code units and a small map for the
+// characters beyond them. A surrogate pair is one character; a surrogate without its
+// partner (damaged text) is a character of its own. Units named as removed (the line
+// breaks a count run takes out) take no part: no entry, no count, no position.
 //
 // Counts are kept in 64 bits and checked only when the entries are taken, so the hot
 // loops stay free of tests; the checks there give the same failures a one-by-one tally
@@ -26,7 +29,11 @@ public:
 
     explicit CharacterTally(std::initializer_list<char16_t> removedUnits = {});
 
+    // A surrogate pair must not be split between two calls.
     void add(QStringView text);
+    // Bytes that should be UTF-8, ending on a character boundary; false when they are not
+    // valid UTF-8, and then what this tally holds is not to be used (reset() it).
+    bool addUtf8(QByteArrayView bytes);
     // Bytes of a single-byte code page, each standing for the unit the table gives it.
     void addBytes(QByteArrayView bytes, const ByteTable& table);
     // times occurrences of one unit in a row.
@@ -40,7 +47,7 @@ public:
 
     struct Entry
     {
-        char16_t unit;
+        char32_t character; // a code point, or a lone surrogate
         std::int32_t count;
     };
     // The entries in order of first occurrence; throws Failure "Overflow" as described above.
@@ -48,15 +55,20 @@ public:
 
 private:
     bool isRemoved(char16_t unit) const { return unit < 32 && ((removedMask_ >> unit) & 1U) != 0; }
-    void noteFirstOccurrence(char16_t unit, std::int64_t position);
+    void noteFirstOccurrence(char32_t character, std::int64_t position);
+    std::int64_t& countOf(char32_t character);
+    std::int64_t countOf(char32_t character) const;
+    void addSupplementary(char32_t character, std::int64_t position);
     void noteLastCounted(std::int64_t start, std::int64_t length, auto unitAt);
 
     std::uint32_t removedMask_ = 0;
     std::vector<std::int64_t> counts_;       // by code unit
-    std::vector<char16_t> order_;            // units that take part, by first occurrence
+    std::unordered_map<char32_t, std::int64_t> supplementary_; // characters beyond U+FFFF
+    std::vector<char32_t> order_;                              // characters that take part, by first occurrence
     std::vector<std::int64_t> firstAt_;      // position of each entry's first occurrence
     std::int64_t length_ = 0;                // units fed so far, removed ones included
     std::int64_t lastCounted_ = -1;          // position of the last unit that takes part
+    std::vector<std::uint32_t> narrowLanes_; // addUtf8's histogram, kept to save allocations
 };
 
 } // namespace glyphtally

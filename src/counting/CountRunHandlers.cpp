@@ -8,10 +8,10 @@
 #include "core/ListViewModel.h"
 #include "core/MainModule.h"
 #include "core/MainWindow.h"
-#include "core/PacedYield.h"
 #include "core/Messages.h"
+#include "core/PacedYield.h"
 #include "core/Services.h"
-#include "platform/AnsiCodePage.h"
+#include "platform/TextEncoding.h"
 #include "platform/seams/Desktop.h"
 
 #include <QDir>
@@ -53,7 +53,7 @@ struct CountRunHandlers::TextFileReading
     PacedYield pacedYield;
     // Looked up at the first file and kept for the run: building a page's tables for each
     // of many thousand files would cost more than reading them.
-    std::optional<AnsiCodePage> codePage;
+    std::optional<TextEncodingRule> encoding;
 };
 
 struct CountRunHandlers::WordEntryLabels
@@ -96,13 +96,16 @@ bool CountRunHandlers::startRun(HandlerTrap& step, const NoFilesLabels& labels)
 void CountRunHandlers::tallyTextFile(const QString& path, TextFileReading& reading)
 {
     reading.fileTally.reset();
-    if (!reading.codePage)
-        reading.codePage.emplace(configuredCodePage(services_.settings));
-    ReadTextFileChunks(services_.fileSystem, *reading.codePage, path, [&](const TextChunk& chunk) {
-        chunk.addTo(reading.fileTally);
-        reading.fileTally.addRun(ChunkJointSpace, 1);
-        reading.pacedYield();
-    });
+    if (!reading.encoding)
+        reading.encoding.emplace(configuredTextEncoding(services_.settings));
+    ReadTextFileChunks(
+        services_.fileSystem, *reading.encoding, path,
+        [&](const TextChunk& chunk) {
+            chunk.addTo(reading.fileTally);
+            reading.fileTally.addRun(ChunkJointSpace, 1);
+            reading.pacedYield();
+        },
+        [&] { reading.fileTally.reset(); });
 }
 
 QString CountRunHandlers::readTextEntry(HandlerTrap& step, int number, const TextEntryLabels& labels,

@@ -8,8 +8,9 @@
 namespace glyphtally {
 
 // Every distinct character of a text with its number of occurrences: two parallel
-// sequences indexed from 0. A key is one UTF-16 code unit, or "SPC" for the space, or
-// "-1" for an empty text (count -1).
+// sequences indexed from 0. A key is one character (one UTF-16 code unit, or the surrogate
+// pair of a character beyond U+FFFF), or "SPC" for the space, or "-1" for an empty text
+// (count -1).
 struct FrequencyTable
 {
     QStringList keys;

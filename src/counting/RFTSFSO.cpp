@@ -1,7 +1,7 @@
 #include "RFTSFSO.h"
 
 #include "CharacterTally.h"
-#include "platform/AnsiCodePage.h"
+#include "platform/TextEncoding.h"
 #include "platform/seams/FileSystem.h"
 
 #include <memory>
@@ -11,6 +11,10 @@ namespace glyphtally {
 
 QString TextChunk::toString() const
 {
+    if (utf8_) {
+        valid_ = validUtf8Prefix(bytes_).valid == bytes_.size();
+        return QString::fromUtf8(bytes_);
+    }
     if (!table_)
         return text_.toString();
     QString text(bytes_.size(), Qt::Uninitialized);
@@ -22,7 +26,9 @@ QString TextChunk::toString() const
 
 void TextChunk::addTo(CharacterTally& tally) const
 {
-    if (table_)
+    if (utf8_)
+        valid_ = tally.addUtf8(bytes_);
+    else if (table_)
         tally.addBytes(bytes_, *table_);
     else
         tally.add(text_);
@@ -30,78 +36,117 @@ void TextChunk::addTo(CharacterTally& tally) const
 
 namespace {
 
-// Fills the buffer as far as the file allows; fewer bytes only at the end of the file.
-qsizetype readFull(ByteReader& reader, char* buffer, qsizetype size)
+// The file's bytes in pieces of TextChunkLength, so that a single-byte page's pieces are
+// its chunks; reopened to start again.
+class FileBytes final : public PlainTextSource
 {
-    qsizetype filled = 0;
-    while (filled < size) {
-        const std::int64_t got = reader.read(buffer + filled, size - filled);
-        if (got == 0)
-            break;
-        filled += static_cast<qsizetype>(got);
-    }
-    return filled;
-}
+public:
+    FileBytes(FileSystem& fileSystem, const QString& path)
+        : fileSystem_(fileSystem), path_(path), reader_(fileSystem.openForReading(path)), buffer_(TextChunkLength)
+    {}
 
-void readSingleByteChunks(ByteReader& reader, const AnsiCodePage& codePage,
-                          const std::function<void(const TextChunk&)>& onChunk)
-{
-    std::vector<char> buffer(TextChunkLength);
-    bool any = false;
-    for (;;) {
-        const qsizetype length = readFull(reader, buffer.data(), TextChunkLength);
-        if (length == 0 && any)
-            return;
-        onChunk(TextChunk(QByteArrayView(buffer.data(), length), codePage.byteTable()));
-        any = true;
-        if (length < TextChunkLength)
-            return;
-    }
-}
-
-// A multi-byte page gives a varying number of characters per byte, so decoded text is
-// gathered until a whole chunk of characters stands ready.
-void readMultiByteChunks(ByteReader& reader, const AnsiCodePage& codePage,
-                         const std::function<void(const TextChunk&)>& onChunk)
-{
-    AnsiCodePage::StreamDecoder decoder(codePage);
-    std::vector<char> buffer(TextChunkLength);
-    QString pending;
-    bool any = false;
-    bool atEnd = false;
-    while (!atEnd) {
-        const qsizetype length = readFull(reader, buffer.data(), TextChunkLength);
-        atEnd = length < TextChunkLength;
-        decoder.decode(QByteArrayView(buffer.data(), length), atEnd, pending);
-        qsizetype taken = 0;
-        while (pending.size() - taken >= TextChunkLength || (atEnd && taken < pending.size())) {
-            const qsizetype chunkLength = std::min(TextChunkLength, pending.size() - taken);
-            onChunk(TextChunk(QStringView(pending).mid(taken, chunkLength)));
-            taken += chunkLength;
-            any = true;
+    QByteArrayView next() override
+    {
+        qsizetype filled = 0;
+        while (filled < TextChunkLength) {
+            const std::int64_t got = reader_->read(buffer_.data() + filled, TextChunkLength - filled);
+            if (got == 0)
+                break;
+            filled += static_cast<qsizetype>(got);
         }
-        pending.remove(0, taken);
+        return QByteArrayView(buffer_.data(), filled);
     }
-    if (!any)
-        onChunk(TextChunk(QStringView()));
-}
+
+    void rewind() override { reader_ = fileSystem_.openForReading(path_); }
+
+private:
+    FileSystem& fileSystem_;
+    const QString& path_;
+    std::unique_ptr<ByteReader> reader_;
+    std::vector<char> buffer_;
+};
+
+// Gathers decoded text into whole chunks of TextChunkLength code units (one unit short
+// where a surrogate pair would be cut); UTF-8 goes on as it comes.
+class ChunkGathering final : public PlainTextSink
+{
+public:
+    ChunkGathering(const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart)
+        : onChunk_(onChunk), onRestart_(onRestart)
+    {}
+
+    bool addUtf8(QByteArrayView bytes) override
+    {
+        const TextChunk chunk = TextChunk::utf8(bytes);
+        handOn(chunk);
+        return chunk.isValid();
+    }
+
+    void addText(QStringView text) override
+    {
+        text_ += text;
+        qsizetype taken = 0;
+        while (text_.size() - taken > TextChunkLength) {
+            qsizetype length = TextChunkLength;
+            if (text_[taken + length - 1].isHighSurrogate() && text_[taken + length].isLowSurrogate())
+                --length;
+            handOn(TextChunk(QStringView(text_).sliced(taken, length)));
+            taken += length;
+        }
+        text_.remove(0, taken);
+    }
+
+    void addSingleByte(QByteArrayView bytes, const std::array<char16_t, 256>& table) override
+    {
+        handOn(TextChunk(bytes, table));
+    }
+
+    void restart() override
+    {
+        text_.clear();
+        any_ = false;
+        if (onRestart_)
+            onRestart_();
+    }
+
+    void finish()
+    {
+        if (!text_.isEmpty())
+            handOn(TextChunk(QStringView(text_)));
+        if (!any_)
+            handOn(TextChunk(QStringView()));
+    }
+
+private:
+    void handOn(const TextChunk& chunk)
+    {
+        onChunk_(chunk);
+        any_ = true;
+    }
+
+    const std::function<void(const TextChunk&)>& onChunk_;
+    const std::function<void()>& onRestart_;
+    QString text_;
+    bool any_ = false;
+};
 
 } // namespace
 
-void ReadTextFileChunks(FileSystem& fileSystem, const AnsiCodePage& codePage, const QString& path,
-                        const std::function<void(const TextChunk&)>& onChunk)
+void ReadTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path,
+                        const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart)
 {
-    const std::unique_ptr<ByteReader> reader = fileSystem.openForReading(path);
-    if (codePage.isSingleByte())
-        readSingleByteChunks(*reader, codePage, onChunk);
-    else
-        readMultiByteChunks(*reader, codePage, onChunk);
+    FileBytes bytes(fileSystem, path);
+    ChunkGathering chunks(onChunk, onRestart);
+    readPlainText(bytes, rule, chunks);
+    chunks.finish();
 }
 
-QStringList ReadTextFile(FileSystem& fileSystem, const AnsiCodePage& codePage, const QString& path)
+QStringList ReadTextFile(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path)
 {
     QStringList chunks;
-    ReadTextFileChunks(fileSystem, codePage, path, [&chunks](const TextChunk& chunk) { chunks.append(chunk.toString()); });
+    ReadTextFileChunks(
+        fileSystem, rule, path, [&chunks](const TextChunk& chunk) { chunks.append(chunk.toString()); },
+        [&chunks] { chunks.clear(); });
     return chunks;
 }
 

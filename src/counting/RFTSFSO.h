@@ -10,16 +10,18 @@
 
 namespace glyphtally {
 
-class AnsiCodePage;
 class CharacterTally;
 class FileSystem;
+class TextEncodingRule;
 
 // A text file is read in chunks of this many characters; only the last may be shorter.
+// A file read as UTF-8 comes in chunks of up to this many bytes instead, each ending with
+// a whole character (the chunks' joints are never seen in the counts).
 inline constexpr qsizetype TextChunkLength = 65536;
 
-// One chunk of a text file's text. On a single-byte code page it is the file's bytes with
-// the page's table (one character a byte), so that a tally can count bytes; on other
-// pages it is the decoded text.
+// One chunk of a text file's text: the file's bytes in a single-byte page with the page's
+// table (one character a byte), so that a tally can count bytes; bytes that should be
+// UTF-8, checked as they are counted; or the decoded text.
 class TextChunk
 {
 public:
@@ -27,24 +29,36 @@ public:
 
     TextChunk(QByteArrayView bytes, const ByteTable& table) : bytes_(bytes), table_(&table) {}
     explicit TextChunk(QStringView text) : text_(text) {}
+    static TextChunk utf8(QByteArrayView bytes)
+    {
+        TextChunk chunk{QStringView()};
+        chunk.bytes_ = bytes;
+        chunk.utf8_ = true;
+        return chunk;
+    }
 
     QString toString() const;
     void addTo(CharacterTally& tally) const;
+    // False once toString() or addTo() found that bytes meant as UTF-8 are not.
+    bool isValid() const { return valid_; }
 
 private:
     QByteArrayView bytes_;
     const ByteTable* table_ = nullptr;
+    bool utf8_ = false;
+    mutable bool valid_ = true;
     QStringView text_;
 };
 
-// Hands the chunks of a text file to onChunk one by one, never holding more than one: the
-// file's bytes decoded in the code page, no byte-order mark or other encoding recognised,
-// line breaks kept. An empty file gives one empty chunk. Throws Failure 53 (no such
-// file), 75 (a folder), 70 (access denied) or the failure of a read.
-void ReadTextFileChunks(FileSystem& fileSystem, const AnsiCodePage& codePage, const QString& path,
-                        const std::function<void(const TextChunk&)>& onChunk);
+// Hands the chunks of a text file to onChunk one by one, never holding more than one,
+// decoded as the rule says, line breaks kept. A file that turns out not to be UTF-8 part
+// way through is read again from its start in the fallback page: onRestart is told first,
+// and the chunks handed on before are void. An empty file gives one empty chunk. Throws
+// Failure 53 (no such file), 75 (a folder), 70 (access denied) or the failure of a read.
+void ReadTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path,
+                        const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart);
 
 // The whole text of a text file as its chunks.
-QStringList ReadTextFile(FileSystem& fileSystem, const AnsiCodePage& codePage, const QString& path);
+QStringList ReadTextFile(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path);
 
 } // namespace glyphtally

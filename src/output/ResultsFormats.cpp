@@ -1,6 +1,7 @@
 #include "ResultsFormats.h"
 
 #include "ResultsFileLine.h"
+#include "core/CharacterKey.h"
 #include "platform/AnsiCodePage.h"
 
 using namespace Qt::StringLiterals;
@@ -25,17 +26,6 @@ struct RowCells
 bool isSurrogatePairAt(const QString& text, qsizetype k)
 {
     return k + 1 < text.size() && text[k].isHighSurrogate() && text[k + 1].isLowSurrogate();
-}
-
-// The number of a row's one character (a character beyond the first 65,536 comes as its
-// surrogate pair); null for anything else.
-QString codePointOf(const QString& character)
-{
-    if (character.size() == 1)
-        return QString::number(character.front().unicode());
-    if (character.size() == 2 && isSurrogatePairAt(character, 0))
-        return QString::number(QChar::surrogateToUcs4(character[0], character[1]));
-    return u"null"_s;
 }
 
 RowCells cellsOf(const ListViewModel::Item& item, CountMode mode)
@@ -109,7 +99,8 @@ QString ResultsFormatter::jsonRow(const ListViewModel::Item& item) const
 {
     const RowCells cells = cellsOf(item, mode_);
     // The empty-text row's "-1" is a marker, not a character.
-    const QString codePoint = codePointOf(cells.character);
+    const auto character = characterOfKey(cells.character);
+    const QString codePoint = character ? QString::number(static_cast<uint>(*character)) : u"null"_s;
     QString object = u"{"_s;
     if (mode_ == CountMode::SeparateCountsPerFile)
         object += u"\"file\": "_s + jsonString(cells.file) + u", "_s;

@@ -2,6 +2,7 @@
 
 #include "ClipboardRetries.h"
 #include "ListViewCell.h"
+#include "core/CharacterKey.h"
 #include "core/ListViewModel.h"
 #include "platform/Failure.h"
 #include "platform/seams/Desktop.h"
@@ -22,7 +23,7 @@ std::vector<qsizetype> columnWidths(const ListViewModel& list, EventLoop& eventL
         const int rows = list.itemCount();
         for (int r = 1; r <= rows; ++r) {
             eventLoop.yield();
-            widths[c] = std::max(widths[c], ListViewCell(list, r, static_cast<int>(c) + 1).size());
+            widths[c] = std::max(widths[c], characterLength(ListViewCell(list, r, static_cast<int>(c) + 1)));
         }
     }
     return widths;
@@ -39,10 +40,12 @@ void appendRow(QString& text, const ListViewModel& list, int row, const std::vec
         if (c > static_cast<int>(widths.size()))
             throw Failure::subscriptOutOfRange();
         text += cell;
-        // A cell that grew while we yielded goes unpadded.
+        // A cell that grew while we yielded goes unpadded. A surrogate pair is one
+        // character wide.
         const qsizetype width = widths[static_cast<std::size_t>(c - 1)];
-        if (width >= cell.size())
-            text.resize(text.size() + width - cell.size(), u' ');
+        const qsizetype length = characterLength(cell);
+        if (width >= length)
+            text.resize(text.size() + width - length, u' ');
         text += u'\t';
     }
     text.chop(1);

@@ -1,5 +1,6 @@
 #include "Worksheet.h"
 
+#include "core/CharacterKey.h"
 #include "platform/Failure.h"
 #include "platform/spreadsheet/XlsxWorkbookWriter.h"
 
@@ -63,7 +64,7 @@ void Worksheet::autofitColumns()
                 widths_.resize(static_cast<std::size_t>(cell.column));
             std::optional<double>& width = widths_[static_cast<std::size_t>(cell.column - 1)];
             // One character more than the text, for the margins on either side.
-            const double fitted = std::min(MaxColumnWidth, static_cast<double>(cell.value.text.size()) + 1);
+            const double fitted = std::min(MaxColumnWidth, static_cast<double>(characterLength(cell.value.text)) + 1);
             width = std::max(width.value_or(0), fitted);
         }
     }

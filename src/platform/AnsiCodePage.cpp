@@ -5,6 +5,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -149,16 +150,24 @@ void AnsiCodePage::StreamDecoder::decode(QByteArrayView bytes, bool last, QStrin
             *write++ = table[static_cast<unsigned char>(byte)];
         return;
     }
-    // A multi-byte page never yields more code units than it was given bytes, plus
-    // whatever an unfinished sequence from the previous piece still holds.
-    out.resize(start + bytes.size() + 8);
-    auto* target = reinterpret_cast<UChar*>(out.data()) + start;
-    UChar* const targetBegin = target;
+    // Some pages (SCSU, BOCU-1) yield more code units than they were given bytes: the
+    // converter says so, and the text grows until all of it has come out.
     const char* source = bytes.data();
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUnicode(converter_, &target, targetBegin + bytes.size() + 8, &source, source + bytes.size(), nullptr,
-                   last, &status);
-    out.resize(start + (target - targetBegin));
+    const char* const sourceEnd = source + bytes.size();
+    qsizetype written = start;
+    qsizetype room = bytes.size() + 8;
+    for (;;) {
+        out.resize(written + room);
+        auto* target = reinterpret_cast<UChar*>(out.data()) + written;
+        UChar* const targetBegin = target;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_toUnicode(converter_, &target, targetBegin + room, &source, sourceEnd, nullptr, last, &status);
+        written += target - targetBegin;
+        if (status != U_BUFFER_OVERFLOW_ERROR)
+            break;
+        room = std::max<qsizetype>(room, 64) * 2;
+    }
+    out.resize(written);
 }
 
 AnsiCodePage::StreamEncoder::StreamEncoder(const AnsiCodePage& page) : page_(page)

@@ -1,6 +1,7 @@
 #include "app/CharacterLabels.h"
 #include "app/Form1.h"
 #include "app/ResultsDelegate.h"
+#include "core/CharacterKey.h"
 #include "core/ListViewWidget.h"
 #include "fakes/TestServices.h"
 
@@ -17,6 +18,9 @@ class ResultsDrawingTest : public QObject
     Q_OBJECT
 
 private slots:
+    // These tests write in the system page of the C locale, windows-1252.
+    void initTestCase() { qputenv("LC_ALL", "C"); }
+
     void specialCharactersGetALabelAndAName_data()
     {
         QTest::addColumn<QString>("character");
@@ -35,6 +39,11 @@ private slots:
         QTest::newRow("C1 control") << u"\u0085"_s << u"U+0085"_s << u"U+0085 <control-0085>"_s;
         QTest::newRow("delete") << u"\u007f"_s << u"U+007F"_s << u"U+007F DELETE"_s;
         QTest::newRow("digit shows itself") << u"7"_s << QString() << u"U+0037 DIGIT SEVEN"_s;
+        QTest::newRow("emoji is one character") << u"\U0001F600"_s << QString() << u"U+1F600 GRINNING FACE"_s;
+        QTest::newRow("extension ideograph")
+            << u"\U00020000"_s << QString() << u"U+20000 CJK UNIFIED IDEOGRAPH-20000"_s;
+        QTest::newRow("supplementary private use")
+            << u"\U000F0001"_s << u"U+F0001"_s << u"U+F0001 <private use area-F0001>"_s;
     }
 
     void specialCharactersGetALabelAndAName()
@@ -42,8 +51,9 @@ private slots:
         QFETCH(QString, character);
         QFETCH(QString, label);
         QFETCH(QString, description);
-        QCOMPARE(characterLabel(character.front()), label);
-        QCOMPARE(characterDescription(character.front()), description);
+        const char32_t code = characterOfKey(character).value();
+        QCOMPARE(characterLabel(code), label);
+        QCOMPARE(characterDescription(code), description);
     }
 
     void theListShowsLabelsAndTipsInBothModes()
@@ -70,6 +80,11 @@ private slots:
         QCOMPARE(delegate->shownLabel(results.index(0, 1)), u"NBSP"_s);
         QCOMPARE(delegate->toolTip(results.index(0, 2)), u"33.3%"_s);
         QCOMPARE(delegate->toolTip(results.index(2, 2)), u"100.0%"_s);
+
+        // A character beyond U+FFFF is one character to the labels and tips.
+        results.addItems({{u"/c.txt"_s, {u"\U0001F600"_s, u"4"_s}, false}});
+        QCOMPARE(delegate->shownLabel(results.index(3, 1)), QString());
+        QCOMPARE(delegate->toolTip(results.index(3, 1)), u"U+1F600 GRINNING FACE"_s);
     }
 
     void exportsAreTheSameWithTheDrawingOn()

@@ -57,6 +57,18 @@ int failureNumber(const std::function<void()>& action)
     return 0;
 }
 
+QStringList entriesOf(const CharacterTally& tally)
+{
+    QStringList entries;
+    try {
+        for (const auto& entry : tally.entries())
+            entries << QString::number(quint32(entry.character)) + u':' + QString::number(entry.count);
+    } catch (const Failure& failure) {
+        entries << failure.description();
+    }
+    return entries;
+}
+
 } // namespace
 
 class FrequencyCounterTest : public QObject
@@ -78,8 +90,11 @@ private slots:
         QTest::newRow("case") << u"aA"_s << QStringList{u"a|1"_s, u"A|1"_s};
         QTest::newRow("tab") << u"\t"_s << QStringList{u"\t|1"_s};
         QTest::newRow("non-breaking space") << u"\u00A0"_s << QStringList{u"\u00A0|1"_s};
-        QTest::newRow("surrogates are two keys")
-            << u"\U0001F600\U0001F600a"_s << QStringList{u"\xD83D|2"_s, u"\xDE00|2"_s, u"a|1"_s};
+        QTest::newRow("a character beyond U+FFFF is one key")
+            << u"\U0001F600\U0001F600a"_s << QStringList{u"\U0001F600|2"_s, u"a|1"_s};
+        QTest::newRow("lone surrogates are keys of their own")
+            << u"\xDE00\U00020000\xD83Dx\xD83D"_s
+            << QStringList{u"\xD83D|2"_s, u"\U00020000|1"_s, u"\xDE00|1"_s, u"x|1"_s};
     }
 
     void rowsOfOneCount()
@@ -138,20 +153,30 @@ private slots:
     // The table holds at most 32,767 entries: any unit processed once it is full fails.
     void aFullTableFailsOnTheNextUnit_data()
     {
+        QTest::addColumn<bool>("beyondBmp"); // the table filled with characters beyond U+FFFF
         QTest::addColumn<QString>("after");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("nothing after") << QString() << false;
-        QTest::newRow("a repeated unit") << u"\u0100"_s << true;
-        QTest::newRow("a new unit") << u"z"_s << true;
-        QTest::newRow("a space") << u" "_s << true;
+        QTest::newRow("nothing after") << false << QString() << false;
+        QTest::newRow("a repeated unit") << false << u"\u0100"_s << true;
+        QTest::newRow("a new unit") << false << u"z"_s << true;
+        QTest::newRow("a space") << false << u" "_s << true;
+        QTest::newRow("pairs, nothing after") << true << QString() << false;
+        QTest::newRow("pairs, a repeated pair") << true << u"\U00020000"_s << true;
+        QTest::newRow("pairs, a new unit") << true << u"z"_s << true;
     }
 
     void aFullTableFailsOnTheNextUnit()
     {
+        QFETCH(bool, beyondBmp);
         QFETCH(QString, after);
         QFETCH(bool, fails);
         HeadlessWindow window(CountMode::OneCountForAllFiles);
-        const QString text = distinctUnits(32767) + after;
+        QString full;
+        for (char32_t k = 0; beyondBmp && k < 32767; ++k) {
+            const char32_t c = U'\U00020000' + k;
+            full += QString::fromUcs4(&c, 1);
+        }
+        const QString text = (beyondBmp ? full : distinctUnits(32767)) + after;
         const int number = failureNumber([&] { CountCharacterFrequency(text, window.resultsList(), {}, window); });
         QCOMPARE(number, fails ? errors::Overflow : 0);
         QCOMPARE(window.resultsList().itemCount(), fails ? 0 : 32767);
@@ -217,18 +242,94 @@ private slots:
             rest.addBytes(QByteArrayView(bytes).sliced(cut), codePage.byteTable());
             pieces.merge(rest);
 
-            const auto entriesOf = [](const CharacterTally& tally) {
-                QStringList entries;
-                try {
-                    for (const auto& entry : tally.entries())
-                        entries << QString(QChar(entry.unit)) + QString::number(entry.count);
-                } catch (const Failure& failure) {
-                    entries << failure.description();
-                }
-                return entries;
-            };
             QCOMPARE(entriesOf(pieces), entriesOf(whole));
         }
+    }
+
+    // UTF-8 bytes fed straight to a tally count as their decoded text would: one entry per
+    // character, first-occurrence order, overflow, however the bytes are split (on
+    // character boundaries) and merged.
+    void utf8BytesCountAsTheirText_data()
+    {
+        QTest::addColumn<int>("distinct");
+        QTest::newRow("few characters") << 0;
+        QTest::newRow("table just full") << 32767 - 300;
+    }
+
+    void utf8BytesCountAsTheirText()
+    {
+        QFETCH(int, distinct);
+        QRandomGenerator random(12);
+        const QString prefix = distinctUnits(distinct);
+        static const char32_t characters[] = {U'\r',     U'\n',     U' ',          U'a',          U'e',
+                                              U'\t',     U'\u00E9', U'\u0416',     U'\u07FF',     U'\u0800',
+                                              U'\u4E2D', U'\uFFFD', U'\U0001F600', U'\U00020000', U'\U0010FFFF'};
+        for (int round = 0; round < 60; ++round) {
+            QList<QByteArray> pieces; // whole characters each
+            QString text = prefix;
+            const int length = random.bounded(1, 3000);
+            QByteArray piece = prefix.toUtf8();
+            for (int k = 0; k < length; ++k) {
+                const char32_t c = characters[random.bounded(int(std::size(characters)))];
+                const QString character = QString::fromUcs4(&c, 1);
+                text += character;
+                piece += character.toUtf8();
+                if (random.bounded(40) == 0) {
+                    pieces << piece;
+                    piece.clear();
+                }
+            }
+            pieces << piece;
+
+            CharacterTally whole{u'\r', u'\n'};
+            whole.add(text);
+            CharacterTally fed{u'\r', u'\n'};
+            for (const QByteArray& bytes : pieces) {
+                if (random.bounded(3) == 0) {
+                    CharacterTally part{u'\r', u'\n'};
+                    QVERIFY(part.addUtf8(bytes));
+                    fed.merge(part);
+                } else {
+                    QVERIFY(fed.addUtf8(bytes));
+                }
+            }
+            QCOMPARE(entriesOf(fed), entriesOf(whole));
+        }
+    }
+
+    void damagedUtf8IsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("last of each length") << QByteArray("\x7F\xDF\xBF\xEF\xBF\xBF\xF4\x8F\xBF\xBF") << true;
+        QTest::newRow("first of each length") << QByteArray("\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", 9) << true;
+        QTest::newRow("a stray continuation byte") << QByteArray("ab\x80") << false;
+        QTest::newRow("continuation first") << QByteArray("\xA9") << false;
+        QTest::newRow("one continuation too many") << QByteArray("caf\xC3\xA9\xA9") << false;
+        QTest::newRow("three-byte one short") << QByteArray("\xE4\xB8"
+                                                            "a")
+                                              << false;
+        QTest::newRow("four-byte one short") << QByteArray("\xF0\x9F\x98"
+                                                           "abc")
+                                             << false;
+        QTest::newRow("cut at the end") << QByteArray("abc\xC3") << false;
+        QTest::newRow("windows-1252 letter") << QByteArray("caf\xE9 noir") << false;
+        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << false;
+        QTest::newRow("overlong three-byte") << QByteArray("\xE0\x80\xAF") << false;
+        QTest::newRow("overlong four-byte") << QByteArray("\xF0\x80\x80\xAF") << false;
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << false;
+        QTest::newRow("F5") << QByteArray("\xF5\x80\x80\x80") << false;
+        QTest::newRow("FF after ASCII run") << QByteArray("abcdefghijklmnop\xFF") << false;
+        QTest::newRow("continuation after eight ASCII") << QByteArray("abcdefgh\x80") << false;
+    }
+
+    void damagedUtf8IsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        CharacterTally tally;
+        QCOMPARE(tally.addUtf8(bytes), valid);
     }
 };
 

@@ -28,6 +28,8 @@ class HeadlessCounterTest : public QObject
     Q_OBJECT
 
     QTemporaryDir folder_;
+    // The locale the counter runs in; the C locale's system page is windows-1252.
+    QString locale_ = u"C"_s;
 
     QString file(const QString& name, const QByteArray& bytes)
     {
@@ -50,6 +52,7 @@ class HeadlessCounterTest : public QObject
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_CONFIG_HOME"_s, configHome.path());
+        environment.insert(u"LC_ALL"_s, locale_);
         environment.remove(u"DISPLAY"_s);
         environment.remove(u"WAYLAND_DISPLAY"_s);
         environment.remove(u"QT_QPA_PLATFORM"_s);

@@ -1,9 +1,11 @@
 #include "counting/RFTSFSO.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
+#include "platform/TextEncoding.h"
 #include "platform/native/PosixFileSystem.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +18,7 @@ class TextFileReaderTest : public QObject
 
     QTemporaryDir folder_;
     PosixFileSystem fileSystem_;
+    const TextEncodingRule byContent_ = TextEncodingRule::byContent(AnsiCodePage(u"windows-1252"_s));
 
     QString writeFile(const QByteArray& bytes)
     {
@@ -28,7 +31,14 @@ class TextFileReaderTest : public QObject
 
     QStringList read(const QByteArray& bytes, const QString& codePage)
     {
-        return ReadTextFile(fileSystem_, AnsiCodePage(codePage), writeFile(bytes));
+        return ReadTextFile(fileSystem_, TextEncodingRule::exactly(AnsiCodePage(codePage)), writeFile(bytes));
+    }
+
+    static QByteArray withMark(QStringConverter::Encoding encoding, const QString& text)
+    {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        QByteArray bytes = encoder.encode(text);
+        return bytes;
     }
 
     static QList<qsizetype> lengths(const QStringList& chunks)
@@ -120,6 +130,88 @@ private slots:
         QCOMPARE(read(QByteArray(), u"Shift_JIS"_s), QStringList{QString()});
     }
 
+    // Under a UTF-8 system page each file is read in the encoding it is written in.
+    void eachFileIsReadInItsOwnEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        const QString sample = u"caf\u00E9 \u4E2D \U0001F600\r\n"_s;
+        const auto utf16 = [&](QStringConverter::Encoding encoding) { return withMark(encoding, sample); };
+        QTest::newRow("UTF-8") << sample.toUtf8() << sample;
+        QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF") + sample.toUtf8() << sample;
+        QTest::newRow("UTF-16LE with a mark") << utf16(QStringConverter::Utf16LE) << sample;
+        QTest::newRow("UTF-16BE with a mark") << utf16(QStringConverter::Utf16BE) << sample;
+        QTest::newRow("a second mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << u"\uFEFFx"_s;
+        QTest::newRow("windows-1252") << QByteArray("caf\xE9 \x80\r\n") << u"caf\u00E9 \u20AC\r\n"_s;
+        QTest::newRow("ASCII") << QByteArray("plain\n") << u"plain\n"_s;
+        QTest::newRow("cut UTF-8 at the end") << QByteArray("caf\xC3") << u"caf\u00C3"_s;
+        QTest::newRow("empty") << QByteArray() << QString();
+        QTest::newRow("a lone mark") << QByteArray("\xFF\xFE") << QString();
+    }
+
+    void eachFileIsReadInItsOwnEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        const QStringList chunks = ReadTextFile(fileSystem_, byContent_, writeFile(bytes));
+        QCOMPARE(chunks.join(QString()), text);
+    }
+
+    // A file that stops being UTF-8 after 100 KiB is read again from the start in the
+    // fallback page: nothing of the first reading is left, and its first chunk holds
+    // 65,536 characters of the fallback reading.
+    void aFileThatTurnsInvalidIsReadAgainInTheFallbackPage()
+    {
+        QByteArray bytes;
+        while (bytes.size() < 100 * 1024)
+            bytes += "d\xC3\xA9j\xC3\xA0 vu\r\n";
+        bytes += "\xE9t\xE9";
+        int restarts = 0;
+        QStringList chunks;
+        ReadTextFileChunks(
+            fileSystem_, byContent_, writeFile(bytes), [&](const TextChunk& chunk) { chunks << chunk.toString(); },
+            [&] {
+                ++restarts;
+                chunks.clear();
+            });
+        QCOMPARE(restarts, 1);
+        QCOMPARE(chunks.join(QString()), QString::fromLatin1(bytes).replace(u'\x80', u'\u20AC'));
+        QCOMPARE(chunks.front().size(), TextChunkLength);
+    }
+
+    // A surrogate pair is never cut between two chunks.
+    void aChunkNeverEndsInsideASurrogatePair()
+    {
+        const QString text = QString(TextChunkLength - 1, u'a') + u"\U0001F600b"_s;
+        const QByteArray bytes = withMark(QStringConverter::Utf16LE, text);
+        const QStringList chunks = ReadTextFile(fileSystem_, byContent_, writeFile(bytes));
+        QCOMPARE(lengths(chunks), (QList<qsizetype>{TextChunkLength - 1, 3}));
+        QCOMPARE(chunks.join(QString()), text);
+    }
+
+    // A page that gives more code units than bytes loses nothing (SCSU, BOCU-1).
+    void multiByteDecodersNeverDropText_data()
+    {
+        QTest::addColumn<QString>("codePage");
+        QTest::newRow("SCSU") << u"SCSU"_s;
+        QTest::newRow("BOCU-1") << u"BOCU-1"_s;
+    }
+
+    void multiByteDecodersNeverDropText()
+    {
+        QFETCH(QString, codePage);
+        const AnsiCodePage page(codePage);
+        // Emoji from one window: one byte each, two code units each.
+        QString text;
+        for (char32_t k = 0; k < 100000; ++k) {
+            const char32_t emoji = U'\U0001F600' + k % 64;
+            text += QString::fromUcs4(&emoji, 1);
+        }
+        const QStringList chunks = read(page.encode(text), codePage);
+        QCOMPARE(chunks.join(QString()).size(), text.size());
+        QCOMPARE(chunks.join(QString()), text);
+    }
+
     void pathsThatNameNoReadableFileFail_data()
     {
         QTest::addColumn<QString>("name");
@@ -134,7 +226,7 @@ private slots:
         QFETCH(int, number);
         QDir(folder_.path()).mkdir(u"sub"_s);
         try {
-            ReadTextFile(fileSystem_, AnsiCodePage(), folder_.filePath(name));
+            ReadTextFile(fileSystem_, TextEncodingRule::exactly(AnsiCodePage()), folder_.filePath(name));
             QFAIL("no failure");
         } catch (const Failure& failure) {
             QCOMPARE(failure.number(), number);

@@ -126,6 +126,8 @@ class Session:
             # The home page, opened once in a hundred starts, goes to a stub instead of a browser.
             "PATH": self.path("stubs") + os.pathsep + env.get("PATH", ""),
             "ASAN_OPTIONS": "detect_leaks=0",
+            # The session's files and expectations are in windows-1252, the C locale's page.
+            "LC_ALL": "C",
         })
         return env
 

@@ -16,7 +16,7 @@ FaultWindow::FaultWindow()
 {
     // As the program makes its reader: anew for each document, in the configured code page.
     ts.makeDocumentReader = [this]() -> std::unique_ptr<DocumentReader> {
-        return std::make_unique<NativeDocumentReader>(configuredCodePage(ts.settings));
+        return std::make_unique<NativeDocumentReader>(configuredEightBitCodePage(ts.settings));
     };
     form.Form_Load();
     ts.messages.clear();

@@ -52,6 +52,10 @@ private slots:
             << 1 << ResultRows{{{u"ab"_s}, true}, {{u"abcd"_s}, true}} << u"ab\r\nabcd\r\n"_s;
         QTest::newRow("a tab character is a cell of its own text")
             << 2 << ResultRows{{{u"\t"_s, u"3"_s}, true}} << u"\t\t3\r\n"_s;
+        QTest::newRow("a character beyond U+FFFF is one character wide")
+            << 2
+            << ResultRows{{{u"\U0001F600"_s, u"3"_s}, true}, {{u"e"_s, u"2"_s}, true}, {{u"\xD83D"_s, u"1"_s}, true}}
+            << u"\U0001F600\t3\r\ne\t2\r\n\xD83D\t1\r\n"_s;
         QTest::newRow("no row checked gives the empty text") << 2 << ResultRows{{{u"e"_s, u"1"_s}, false}} << QString();
     }
 

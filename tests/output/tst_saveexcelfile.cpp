@@ -96,6 +96,10 @@ private slots:
             << ResultRows{{{u"\t"_s, u"3"_s}, true}, {{u"\u0001"_s, u"2"_s}, true}, {{u"\u00a0"_s, u"1"_s}, true}}
             << QJsonObject{{u"A1"_s, u"Character"_s}, {u"B1"_s, u"Count"_s}, {u"A2"_s, u"\t"_s},     {u"B2"_s, 3},
                            {u"A3"_s, u"\u0001"_s},    {u"B3"_s, 2},          {u"A4"_s, u"\u00a0"_s}, {u"B4"_s, 1}};
+        QTest::newRow("characters beyond U+FFFF come back whole")
+            << false << ResultRows{{{u"\U0001F600"_s, u"2"_s}, true}, {{u"\U00020000"_s, u"1"_s}, true}}
+            << QJsonObject{{u"A1"_s, u"Character"_s},  {u"B1"_s, u"Count"_s}, {u"A2"_s, u"\U0001F600"_s}, {u"B2"_s, 2},
+                           {u"A3"_s, u"\U00020000"_s}, {u"B3"_s, 1}};
         QTest::newRow("no row checked: only the titles")
             << false << ResultRows{{{u"e"_s, u"1"_s}, false}}
             << QJsonObject{{u"A1"_s, u"Character"_s}, {u"B1"_s, u"Count"_s}};

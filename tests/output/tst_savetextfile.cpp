@@ -36,6 +36,9 @@ class SaveTextFileTest : public QObject
     Q_OBJECT
 
 private slots:
+    // These tests write in the system page of the C locale, windows-1252.
+    void initTestCase() { qputenv("LC_ALL", "C"); }
+
     void everyRowIsWrittenInTheCodePage_data()
     {
         QTest::addColumn<bool>("separate");

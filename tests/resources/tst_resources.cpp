@@ -152,6 +152,12 @@ private slots:
                              << false;
     QTest::newRow("Digits and tabs") << QStringLiteral("Digits and tabs.txt")
                                      << QByteArrayList{"Year\tCopies\t", "2021\t2075\t402\t3\r\n"} << true;
+    // UTF-8 without a mark: Cyrillic, Han, an emoji (U+1F600) and an extension ideograph
+    // (U+20000), each a whole sequence.
+    QTest::newRow("Scripts") << QStringLiteral("Scripts.txt")
+                             << QByteArrayList{"\xD0\x9F\xD1\x80\xD0\xB8", "\xE4\xBD\xA0\xE5\xA5\xBD",
+                                               "\xF0\x9F\x98\x80", "\xF0\xA0\x80\x80"}
+                             << false;
   }
 
   void samples() {
@@ -174,9 +180,11 @@ private slots:
       for (char byte : text)
         QVERIFY(uchar(byte) < 0x80);
     } else {
-      QStringDecoder utf8(QStringDecoder::Utf8);
-      const QString decoded = utf8(text);
-      QVERIFY2(utf8.hasError(), "saved as UTF-8 rather than windows-1252");
+        // Each text is in one 8-bit page or in valid UTF-8, never a mix.
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8(text);
+        QCOMPARE(!utf8.hasError(), file == QStringLiteral("Scripts.txt"));
+        QVERIFY(!text.startsWith("\xEF\xBB\xBF"));
     }
   }
 };

@@ -3,7 +3,7 @@
 #include "platform/word/InputStream.h"
 #include "platform/word/StoryText.h"
 
-#include <QStringDecoder>
+#include "platform/TextEncoding.h"
 
 #include <optional>
 
@@ -45,89 +45,50 @@ private:
     bool afterCr_ = false;
 };
 
-// Whether bytes end part-way through a UTF-8 sequence, which the decoder keeps waiting for
-// rather than report.
-bool endsInsideUtf8Sequence(QByteArrayView bytes)
+class StreamBytes final : public PlainTextSource
 {
-    qsizetype continuations = 0;
-    qsizetype i = bytes.size();
-    while (i > 0 && continuations < 4 && (static_cast<unsigned char>(bytes[i - 1]) & 0xC0) == 0x80) {
-        --i;
-        ++continuations;
-    }
-    if (i == 0)
-        return false;
-    const auto lead = static_cast<unsigned char>(bytes[i - 1]);
-    const qsizetype length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    return continuations < length - 1;
-}
+public:
+    explicit StreamBytes(InputStream& stream) : stream_(stream) {}
+    QByteArrayView next() override { return stream_.nextChunk(); }
+    void rewind() override { stream_.rewind(); }
 
-std::optional<QStringConverter::Encoding> encodingOfByteOrderMark(InputStream& stream)
-{
-    const int first = stream.get();
-    const int second = stream.get();
-    if (first == 0xFF && second == 0xFE)
-        return QStringConverter::Utf16LE;
-    if (first == 0xFE && second == 0xFF)
-        return QStringConverter::Utf16BE;
-    if (first == 0xEF && second == 0xBB && stream.get() == 0xBF)
-        return QStringConverter::Utf8;
-    stream.rewind();
-    return std::nullopt;
-}
+private:
+    InputStream& stream_;
+};
 
-// Decodes the rest of the stream; false (with the story left part-built) at the first
-// byte the encoding does not allow when strict.
-bool decodeUnicode(InputStream& stream, QStringConverter::Encoding encoding, bool strict, StoryText& story)
+class StoryGathering final : public PlainTextSink
 {
-    QStringDecoder decoder(encoding);
-    LineEndFolder folder(story);
-    bool unfinished = false;
-    for (QByteArrayView chunk = stream.nextChunk(); !chunk.isEmpty(); chunk = stream.nextChunk()) {
-        folder.add(QString(decoder.decode(chunk)));
-        if (strict && decoder.hasError())
-            return false;
-        unfinished = encoding == QStringConverter::Utf8 && endsInsideUtf8Sequence(chunk);
-    }
-    return !(strict && unfinished);
-}
+public:
+    explicit StoryGathering(qint64 maxTextBytes) : maxTextBytes_(maxTextBytes) { restart(); }
 
-void decodeAnsi(InputStream& stream, const AnsiCodePage& page, StoryText& story)
-{
-    AnsiCodePage::StreamDecoder decoder(page);
-    LineEndFolder folder(story);
-    QString text;
-    for (QByteArrayView chunk = stream.nextChunk(); !chunk.isEmpty(); chunk = stream.nextChunk()) {
-        text.clear();
-        decoder.decode(chunk, false, text);
-        folder.add(text);
+    void addText(QStringView text) override { folder_->add(text); }
+
+    // UTF-8 never gives more text than the 8-bit page would, so running into the cap
+    // before a restart means the 8-bit reading would too.
+    void restart() override
+    {
+        folder_.reset();
+        story_.emplace(maxTextBytes_);
+        folder_.emplace(*story_);
     }
-    text.clear();
-    decoder.decode(QByteArrayView(), true, text);
-    folder.add(text);
-}
+
+    QString finish() { return std::move(*story_).finish(); }
+
+private:
+    qint64 maxTextBytes_;
+    std::optional<StoryText> story_;
+    std::optional<LineEndFolder> folder_;
+};
 
 } // namespace
 
 QString plainTextDocumentText(GsfInput* input, const AnsiCodePage& ansiCodePage, const ReadLimits& limits)
 {
     InputStream stream(input, u"the text"_s);
-    if (const auto encoding = encodingOfByteOrderMark(stream)) {
-        StoryText story(limits.maxTextBytes);
-        decodeUnicode(stream, *encoding, false, story);
-        return std::move(story).finish();
-    }
-    {
-        // UTF-8 never gives more text than the ANSI page would, so running into the cap
-        // here means the ANSI reading would too.
-        StoryText story(limits.maxTextBytes);
-        if (decodeUnicode(stream, QStringConverter::Utf8, true, story))
-            return std::move(story).finish();
-    }
-    stream.rewind();
-    StoryText story(limits.maxTextBytes);
-    decodeAnsi(stream, ansiCodePage, story);
-    return std::move(story).finish();
+    StreamBytes bytes(stream);
+    StoryGathering story(limits.maxTextBytes);
+    readPlainText(bytes, TextEncodingRule::byContent(ansiCodePage), story);
+    return story.finish();
 }
 
 } // namespace glyphtally

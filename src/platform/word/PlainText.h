@@ -9,8 +9,8 @@
 
 namespace glyphtally {
 
-// A plain text file: a UTF-8 or UTF-16 byte-order mark decides the encoding; otherwise
-// valid UTF-8 is UTF-8, and anything else is in the ANSI code page. Each line end
+// A plain text file, read in the encoding it is written in (TextEncodingRule::byContent,
+// with the ANSI code page as the fallback). Each line end
 // (CR LF, LF or CR) becomes a paragraph end.
 QString plainTextDocumentText(GsfInput* input, const AnsiCodePage& ansiCodePage, const ReadLimits& limits);
 
