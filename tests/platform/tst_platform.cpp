@@ -253,8 +253,9 @@ private slots:
 
     void dialogTextsInQtForm()
     {
-        QCOMPARE(qtFilter(u"Text Files (*.txt)|*.txt|Word Documents (*.doc)|*.doc|All Files (*.*)|*.*|"_s),
-                 u"Text Files (*.txt);;Word Documents (*.doc);;All Files (*)"_s);
+        QCOMPARE(dialogFilters(u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*;README|"_s),
+                 (QList<DialogFilter>{{u"Text Files (*.txt)"_s, {u"*.txt"_s}},
+                                      {u"All Files (*.*)"_s, {u"*.*"_s, u"README"_s}}}));
         QCOMPARE(displayText(u"line one\r\rline two\r\nthree"_s), u"line one\n\nline two\nthree"_s);
         QCOMPARE(classicOpenResult({u"/home/ann/a.txt"_s}), u"/home/ann/a.txt"_s);
         QCOMPARE(classicOpenResult({u"/home/ann/a.txt"_s, u"/home/ann/b.txt"_s}),
