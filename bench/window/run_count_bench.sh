@@ -26,16 +26,19 @@ timed() {
 }
 
 # The last of three runs, so every file is in the cache for each.
-section() {
-    title=$1
-    shift
-    for run in 1 2 3; do output=$("$@" 2>/dev/null); done
-    printf '### %s\n```\n%s\n```\n' "$title" "$output"
+drive() {
+    for run in 1 2 3; do output=$("$driver" "$@" 2>/dev/null); done
+    echo "$output"
 }
+total() { echo "$1" | sed -n 's/^total: \([0-9]*\).*/\1 ms/p'; }
 
 headless_text=$( (timed "$program" --count "$small"; timed "$program" --count "$small"; timed "$program" --count "$small") | sort -n | head -1)
 headless_word=$( (timed "$program" --count --word "$small"; timed "$program" --count --word "$small"; timed "$program" --count --word "$small") | sort -n | head -1)
 headless_separate=$( (timed "$program" --count --separate "$large"; timed "$program" --count --separate "$large") | sort -n | head -1)
+
+window_text=$(drive "$small" text)
+window_word=$(drive "$small" word)
+window_separate=$(drive "$large" text separate)
 
 cat >"$here/RESULTS.md" <<RESULTS
 # Count runs in the window
@@ -52,12 +55,28 @@ and handles the window's events at every yield as the program does. The headless
 
 | Run | Files | Headless counter | Window |
 |---|---|---|---|
-| Text, one count for all files | 20,000 | $headless_text ms | see below |
-| Word documents, one count | 20,000 | $headless_word ms | see below |
-| Text, separate counts | 100,000 | $headless_separate ms | see below |
+| Text, one count for all files | 20,000 | $headless_text ms | $(total "$window_text") |
+| Word documents, one count | 20,000 | $headless_word ms | $(total "$window_word") |
+| Text, separate counts | 100,000 | $headless_separate ms | $(total "$window_separate") |
 
-$(section "Text run, 20,000 files" "$driver" "$small" text)
-$(section "Word run, 20,000 files" "$driver" "$small" word)
-$(section "Text run, separate counts, 100,000 files" "$driver" "$large" text separate)
+### Text run, 20,000 files
+\`\`\`
+$window_text
+\`\`\`
+### Word run, 20,000 files
+\`\`\`
+$window_word
+\`\`\`
+### Text run, separate counts, 100,000 files
+\`\`\`
+$window_separate
+\`\`\`
+
+The progress bar shows its caption and value at most thirty times a second and the result
+rows reach the list in batches (every 100 ms, plus 1 ms for each thousand rows already
+shown), so a run of many small files costs about what reading them costs. The window is
+never still for long in the one-count runs. In the separate-counts run the list view lays
+out all its rows again at each batch: at three million rows that takes about 0.2 s, the
+longest the window then waits.
 RESULTS
 echo "wrote $here/RESULTS.md"
