@@ -6,6 +6,7 @@
 //     count_run_driver FOLDER text|word [separate]
 
 #include "app/Form1.h"
+#include "common/YieldGaps.h"
 #include "core/ListViewModel.h"
 #include "core/MainModule.h"
 #include "fakes/TestServices.h"
@@ -17,20 +18,10 @@
 #include <QRadioButton>
 #include <QTextStream>
 
-#include <algorithm>
-#include <chrono>
-#include <sys/resource.h>
-
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
-using Clock = std::chrono::steady_clock;
 
 namespace {
-
-double milliseconds(Clock::duration span)
-{
-    return std::chrono::duration<double, std::milli>(span).count();
-}
 
 // Counts the times a widget is painted.
 class PaintCounter final : public QObject
@@ -82,47 +73,30 @@ int main(int argc, char* argv[])
     form.findChild<QProgressBar*>(u"ProgressBar1"_s)->installEventFilter(&progressPaints);
     QApplication::processEvents();
 
-    Clock::time_point last = Clock::now();
-    Clock::duration longestGap{};
-    Clock::duration handlingEvents{};
-    Clock::duration longestHandling{};
-    // A yield does what the real one does, so painting the progress is paid for.
-    ts.eventLoop.onYield = [&](int) {
-        const Clock::time_point now = Clock::now();
-        longestGap = std::max(longestGap, now - last);
-        QApplication::processEvents();
-        last = Clock::now();
-        handlingEvents += last - now;
-        longestHandling = std::max(longestHandling, last - now);
-    };
-
+    YieldGaps gaps(ts.eventLoop);
     const int paintsBefore = progressPaints.paints;
-    const Clock::time_point start = Clock::now();
-    last = start;
-    if (word)
-        form.PushButton7_Click();
-    else
-        form.PushButton4_Click();
-    const Clock::time_point end = Clock::now();
+    gaps.time([&] {
+        if (word)
+            form.PushButton7_Click();
+        else
+            form.PushButton4_Click();
+    });
     const int progressPaintsInRun = progressPaints.paints - paintsBefore;
     // What a person sees at the end: the bar back at rest.
     QApplication::processEvents();
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     QTextStream out(stdout);
     out << "run: " << (word ? "word" : "text") << (separate ? ", separate counts" : ", one count") << '\n'
         << "files: " << form.fileList().itemCount() << '\n'
         << "result rows: " << form.resultsList().itemCount() << '\n'
-        << "total: " << milliseconds(end - start) << " ms\n"
+        << "total: " << gaps.total() << " ms\n"
         << "yields: " << ts.eventLoop.yields << '\n'
-        << "time spent handling events in the yields: " << milliseconds(handlingEvents) << " ms\n"
-        << "longest time handling events in one yield (laying out the rows): " << milliseconds(longestHandling)
-        << " ms\n"
+        << "time spent handling events in the yields: " << gaps.handlingEvents() << " ms\n"
+        << "longest time handling events in one yield (laying out the rows): " << gaps.longestHandling() << " ms\n"
         << "progress bar paints: " << progressPaintsInRun << '\n'
-        << "longest gap between yields, from the click to the last yield: " << milliseconds(longestGap) << " ms\n"
-        << "from the last yield to the end of the click: " << milliseconds(end - last) << " ms\n"
-        << "peak memory: " << usage.ru_maxrss / 1024 << " MiB\n"
+        << "longest gap between yields, from the click to the last yield: " << gaps.longestGap() << " ms\n"
+        << "from the last yield to the end of the click: " << gaps.afterLastYield() << " ms\n"
+        << "peak memory: " << YieldGaps::peakMemoryMiB() << " MiB\n"
         << "messages shown: " << ts.messages.shown().join(u" | "_s) << '\n';
     return 0;
 }
