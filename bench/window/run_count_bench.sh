@@ -39,6 +39,17 @@ headless_separate=$( (timed "$program" --count --separate "$large"; timed "$prog
 window_text=$(drive "$small" text)
 window_word=$(drive "$small" word)
 window_separate=$(drive "$large" text separate)
+# The same two runs on a real X server, where each yield also talks to the server.
+on_x() {
+    if command -v xvfb-run >/dev/null; then
+        output=$(QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$driver" "$@" 2>/dev/null)
+        total "$output"
+    else
+        echo "(no xvfb-run)"
+    fi
+}
+x_text=$(on_x "$small" text)
+x_word=$(on_x "$small" word)
 
 cat >"$here/RESULTS.md" <<RESULTS
 # Count runs in the window
@@ -53,11 +64,11 @@ window (offscreen, so the progress bar and the lists really paint) with the real
 and handles the window's events at every yield as the program does. The headless counter
 (\`glyphtally --count [--word|--separate] TREE\`, best of three) is the reference.
 
-| Run | Files | Headless counter | Window |
-|---|---|---|---|
-| Text, one count for all files | 20,000 | $headless_text ms | $(total "$window_text") |
-| Word documents, one count | 20,000 | $headless_word ms | $(total "$window_word") |
-| Text, separate counts | 100,000 | $headless_separate ms | $(total "$window_separate") |
+| Run | Files | Headless counter | Window (offscreen) | Window (Xvfb) |
+|---|---|---|---|---|
+| Text, one count for all files | 20,000 | $headless_text ms | $(total "$window_text") | $x_text |
+| Word documents, one count | 20,000 | $headless_word ms | $(total "$window_word") | $x_word |
+| Text, separate counts | 100,000 | $headless_separate ms | $(total "$window_separate") | |
 
 ### Text run, 20,000 files
 \`\`\`
