@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -95,7 +96,8 @@ private:
     void checkColumnNumber(int number) const;
 
     bool checkBoxes_;
-    std::vector<Item> items_;
+    // A deque: a list of millions of rows grows without moving them all at once.
+    std::deque<Item> items_;
     std::vector<Column> columns_;
     std::vector<BlockTotals> blocks_;
     int shownRows_ = 0;
