@@ -87,8 +87,9 @@ The progress bar shows its caption and value at most thirty times a second and t
 rows reach the list in batches (every 100 ms, plus 1 ms for each thousand rows already
 shown), so a run of many small files costs about what reading them costs. The window is
 never still for long in the one-count runs. In the separate-counts run the list view lays
-out all its rows again at each batch: at three million rows that takes 0.1 to 0.2 s (on
-a quiet or a busy machine), the longest the window then waits. Before, the text run over
+out all its rows again at each batch: at three million rows that takes about 65 ms on a
+quiet machine (up to 0.3 s when five other builds share the two cores), the longest the
+window then waits. Before, the text run over
 20,000 files took 36 s here (40,044 progress-bar paints), and separate counts over 20,000
 files did not end within five minutes (a full relayout of the list for every file).
 RESULTS
