@@ -6,28 +6,14 @@
 //     add_folder_driver FOLDER [EXTENSION]
 
 #include "app/Form1.h"
+#include "common/YieldGaps.h"
 #include "fakes/TestServices.h"
 
 #include <QApplication>
 #include <QTextStream>
 
-#include <algorithm>
-#include <chrono>
-#include <sys/resource.h>
-
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
-using Clock = std::chrono::steady_clock;
-
-namespace {
-
-double milliseconds(Clock::duration span)
-{
-    return std::chrono::duration<double, std::milli>(span).count();
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
@@ -44,35 +30,19 @@ int main(int argc, char* argv[])
     form.show();
     QApplication::processEvents();
 
-    Clock::time_point last = Clock::now();
-    Clock::duration longestGap{};
-    Clock::duration handlingEvents{};
-    // A yield does what the real one does, so repainting the growing list is paid for.
-    ts.eventLoop.onYield = [&](int) {
-        const Clock::time_point now = Clock::now();
-        longestGap = std::max(longestGap, now - last);
-        QApplication::processEvents();
-        last = Clock::now();
-        handlingEvents += last - now;
-    };
-
+    YieldGaps gaps(ts.eventLoop);
     ts.inputBox.queueAnswer(extension);
     ts.folderBrowser.queueFolder(folder);
-    const Clock::time_point start = Clock::now();
-    last = start;
-    form.PushButton5_Click();
-    const Clock::time_point end = Clock::now();
+    gaps.time([&] { form.PushButton5_Click(); });
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     QTextStream out(stdout);
     out << "entries added: " << form.fileList().itemCount() << '\n'
-        << "total: " << milliseconds(end - start) << " ms\n"
+        << "total: " << gaps.total() << " ms\n"
         << "yields: " << ts.eventLoop.yields << '\n'
-        << "time spent handling events in the yields: " << milliseconds(handlingEvents) << " ms\n"
-        << "longest gap between yields, from the click to the last yield: " << milliseconds(longestGap) << " ms\n"
-        << "from the last yield to the end of the click: " << milliseconds(end - last) << " ms\n"
-        << "peak memory: " << usage.ru_maxrss / 1024 << " MiB\n"
+        << "time spent handling events in the yields: " << gaps.handlingEvents() << " ms\n"
+        << "longest gap between yields, from the click to the last yield: " << gaps.longestGap() << " ms\n"
+        << "from the last yield to the end of the click: " << gaps.afterLastYield() << " ms\n"
+        << "peak memory: " << YieldGaps::peakMemoryMiB() << " MiB\n"
         << "messages shown: " << ts.messages.shown().size() << '\n';
     return 0;
 }

@@ -6,8 +6,50 @@
 
 namespace glyphtally {
 
+namespace {
+
+// A list this long is laid out again at once when it grows; a longer one waits a while,
+// the longer the larger it is, so that laying it out never takes most of the time.
+constexpr int RowsShownAtOnce = 5000;
+constexpr qint64 BatchMilliseconds = 100;
+constexpr qint64 RowsPerExtraMillisecond = 1000;
+
+} // namespace
+
 ListViewModel::ListViewModel(bool checkBoxes, QObject* parent) : QAbstractTableModel(parent), checkBoxes_(checkBoxes)
 {
+    showTimer_.setSingleShot(true);
+    connect(&showTimer_, &QTimer::timeout, this, &ListViewModel::showAddedRows);
+}
+
+void ListViewModel::showAddedRows()
+{
+    showTimer_.stop();
+    sinceShown_.start();
+    if (shownRows_ == itemCount())
+        return;
+    beginInsertRows({}, shownRows_, itemCount() - 1);
+    shownRows_ = itemCount();
+    endInsertRows();
+}
+
+void ListViewModel::showAddedRowsSoon()
+{
+    if (shownRows_ < RowsShownAtOnce) {
+        showAddedRows();
+        return;
+    }
+    const qint64 wait = BatchMilliseconds + shownRows_ / RowsPerExtraMillisecond;
+    const qint64 waited = sinceShown_.isValid() ? sinceShown_.elapsed() : wait;
+    if (waited >= wait)
+        showAddedRows();
+    else if (!showTimer_.isActive())
+        showTimer_.start(static_cast<int>(wait - waited));
+}
+
+QModelIndex ListViewModel::shownIndex(int number, int column) const
+{
+    return number <= shownRowCount() ? index(number - 1, column) : QModelIndex();
 }
 
 void ListViewModel::checkItemNumber(int number) const
@@ -24,9 +66,8 @@ void ListViewModel::checkColumnNumber(int number) const
 
 void ListViewModel::addItem(const QString& text)
 {
-    beginInsertRows({}, itemCount(), itemCount());
     items_.push_back({text, {}, false});
-    endInsertRows();
+    showAddedRowsSoon();
 }
 
 void ListViewModel::addItems(std::vector<Item> items)
@@ -42,10 +83,8 @@ void ListViewModel::addItems(std::vector<Item> items)
         totals.total += std::max<qint64>(count, 0);
     }
     blocks_.push_back(totals);
-    const int first = itemCount();
-    beginInsertRows({}, first, first + static_cast<int>(items.size()) - 1);
     items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
-    endInsertRows();
+    showAddedRowsSoon();
 }
 
 std::optional<ListViewModel::BlockTotals> ListViewModel::blockTotals(int number) const
@@ -71,8 +110,8 @@ void ListViewModel::setItemText(int number, const QString& text)
 {
     checkItemNumber(number);
     items_[static_cast<std::size_t>(number - 1)].text = text;
-    const QModelIndex changed = index(number - 1, 0);
-    emit dataChanged(changed, changed, {Qt::DisplayRole});
+    if (const QModelIndex changed = shownIndex(number, 0); changed.isValid())
+        emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
 QString ListViewModel::subItem(int number, int subItemNumber) const
@@ -92,23 +131,27 @@ void ListViewModel::setChecked(int number, bool checked)
 {
     checkItemNumber(number);
     items_[static_cast<std::size_t>(number - 1)].checked = checked;
-    const QModelIndex changed = index(number - 1, 0);
-    emit dataChanged(changed, changed, {Qt::CheckStateRole});
+    if (const QModelIndex changed = shownIndex(number, 0); changed.isValid())
+        emit dataChanged(changed, changed, {Qt::CheckStateRole});
 }
 
 void ListViewModel::removeItem(int number)
 {
     checkItemNumber(number);
+    showAddedRows();
     beginRemoveRows({}, number - 1, number - 1);
     items_.erase(items_.begin() + (number - 1));
+    --shownRows_;
     endRemoveRows();
 }
 
 void ListViewModel::removeAllItems()
 {
     beginResetModel();
+    showTimer_.stop();
     items_.clear();
     blocks_.clear();
+    shownRows_ = 0;
     endResetModel();
 }
 
@@ -159,7 +202,7 @@ void ListViewModel::removeAllColumns()
 
 int ListViewModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : itemCount();
+    return parent.isValid() ? 0 : shownRowCount();
 }
 
 int ListViewModel::columnCount(const QModelIndex& parent) const
@@ -169,7 +212,7 @@ int ListViewModel::columnCount(const QModelIndex& parent) const
 
 QVariant ListViewModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= itemCount())
+    if (!index.isValid() || index.row() >= shownRowCount())
         return {};
     const Item& it = items_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole)

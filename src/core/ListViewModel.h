@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -13,6 +16,10 @@ namespace glyphtally {
 // each with a text, sub-items numbered from 1 and, where the list has check boxes, a tick.
 // Column headers carry a caption and a width in twips. Numbers that name no item fail
 // with "Index out of bounds".
+//
+// Items added to a long list reach the views in batches, at most a few times a second:
+// a tree view lays out every row again at each insertion, which for a million rows added
+// file by file would cost hours. The program's own calls see every item at once.
 class ListViewModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -76,14 +83,26 @@ public:
 signals:
     void columnWidthChanged(int section, int twips);
 
+public:
+    // Tells the views of every item added so far.
+    void showAddedRows();
+
 private:
+    void showAddedRowsSoon();
+    // Rows the views know of, and the index of a changed one they know, or none.
+    int shownRowCount() const { return shownRows_; }
+    QModelIndex shownIndex(int number, int column) const;
     void checkItemNumber(int number) const;
     void checkColumnNumber(int number) const;
 
     bool checkBoxes_;
-    std::vector<Item> items_;
+    // A deque: a list of millions of rows grows without moving them all at once.
+    std::deque<Item> items_;
     std::vector<Column> columns_;
     std::vector<BlockTotals> blocks_;
+    int shownRows_ = 0;
+    QElapsedTimer sinceShown_;
+    QTimer showTimer_;
 };
 
 } // namespace glyphtally

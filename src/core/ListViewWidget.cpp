@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace glyphtally {
 
@@ -46,12 +47,14 @@ std::optional<int> ListViewWidget::selectedItem() const
 
 void ListViewWidget::selectItem(int number)
 {
+    model_.showAddedRows();
     const QModelIndex index = model_.index(number - 1, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ListViewWidget::ensureItemVisible(int number)
 {
+    model_.showAddedRows();
     scrollTo(model_.index(number - 1, 0), QAbstractItemView::EnsureVisible);
 }
 
@@ -105,6 +108,38 @@ void ListViewWidget::dragMoveEvent(QDragMoveEvent* event)
 void ListViewWidget::dropEvent(QDropEvent* event)
 {
     emit dropped(event);
+}
+
+// The style marks the focus only on a current row, and only once a key has moved it, so an
+// empty list, or one not yet entered, would show none: the list draws its own dotted mark,
+// around the current row or else around the whole list.
+void ListViewWidget::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QRect mark = viewport()->rect().adjusted(1, 1, -2, -2);
+    if (const QModelIndex current = currentIndex(); current.isValid()) {
+        const QRect row = visualRect(current);
+        mark = QRect(0, row.top(), viewport()->width() - 1, row.height() - 1);
+    }
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::WindowText));
+    pen.setStyle(Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(mark);
+}
+
+void ListViewWidget::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListViewWidget::focusOutEvent(QFocusEvent* event)
+{
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
 }
 
 } // namespace glyphtally

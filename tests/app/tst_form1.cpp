@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -354,11 +355,66 @@ private slots:
         TestServices ts;
         Form1 form(ts.services());
         form.progressBar().setCaption(u"Processing: 100% sure.txt"_s);
-        QCOMPARE(form.ProgressBar1->text(), u"Processing: 100% sure.txt"_s);
+        QTRY_COMPARE(form.ProgressBar1->text(), u"Processing: 100% sure.txt"_s);
         form.progressBar().setProgressMaximum(3);
         form.progressBar().setProgressValue(7);
         QCOMPARE(form.progressBar().progressValue(), 7);
-        QCOMPARE(form.ProgressBar1->value(), 3);
+        QTRY_COMPARE(form.ProgressBar1->value(), 3);
+    }
+
+    void progressPaintsAtABoundedRateAndEndsShowingTheLastState()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        struct PaintCounter : QObject
+        {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                paints += event->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        form.ProgressBar1->installEventFilter(&counter);
+
+        // A run's steps for 2,000 files, yielding as it does, within well under a second.
+        QElapsedTimer clock;
+        clock.start();
+        form.progressBar().setProgressMaximum(2000);
+        for (int i = 1; i <= 2000; ++i) {
+            form.progressBar().setCaption(u"Processing: file%1.txt"_s.arg(i));
+            QApplication::processEvents();
+            form.progressBar().setProgressValue(i);
+        }
+        const qint64 elapsed = clock.elapsed();
+
+        const qint64 frames = elapsed / ProgressBar::FrameMilliseconds + 2;
+        QVERIFY2(counter.paints <= 2 * frames, qPrintable(u"%1 paints in %2 ms"_s.arg(counter.paints).arg(elapsed)));
+        QTRY_COMPARE(form.ProgressBar1->text(), u"Processing: file2000.txt"_s);
+        QTRY_COMPARE(form.ProgressBar1->value(), 2000);
+    }
+
+    void theFocusIsVisibleOnTheEmptyFileListAndOnTheResults()
+    {
+        TestServices ts;
+        Form1 form(ts.services());
+        form.Form_Load();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const auto looks = [](QWidget* list) {
+            QApplication::processEvents();
+            return list->grab().toImage();
+        };
+        for (ListViewWidget* list : {form.ListView1, form.ListView2}) {
+            list->setEnabled(true);
+            form.PushButton1->setFocus();
+            const QImage withoutFocus = looks(list);
+            list->setFocus();
+            QTRY_VERIFY(list->hasFocus());
+            QVERIFY2(looks(list) != withoutFocus, qPrintable(list->objectName()));
+        }
     }
 };
 

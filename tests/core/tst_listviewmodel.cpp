@@ -91,6 +91,36 @@ private slots:
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(list.rowCount(), 1000);
     }
+
+    void aLongListReachesItsViewsInBatchesAndTheProgramSeesEveryItem()
+    {
+        ListViewModel list(true);
+        list.addColumn(u"Filename"_s);
+        QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
+        list.addItems(std::vector<ListViewModel::Item>(6000, {u"a"_s, {u"1"_s}, false}));
+        QCOMPARE(list.rowCount(), 6000);
+
+        // Two thousand more files' rows, added at once as a fast run adds them.
+        for (int file = 1; file <= 2000; ++file)
+            list.addItems({{u"f%1"_s.arg(file), {u"x"_s, u"1"_s}, false}});
+        QCOMPARE(list.itemCount(), 8000);
+        QCOMPARE(list.itemText(8000), u"f2000"_s);
+        QVERIFY2(inserted.size() < 10, qPrintable(QString::number(inserted.size())));
+
+        // The rest reach the views as soon as events are handled.
+        QTRY_COMPARE(list.rowCount(), 8000);
+        QCOMPARE(list.data(list.index(7999, 0), Qt::DisplayRole).toString(), u"f2000"_s);
+
+        // Changes to rows the views do not know yet tell them of those rows first.
+        list.addItems({{u"late"_s, {}, false}});
+        list.removeItem(8001);
+        QCOMPARE(list.rowCount(), 8000);
+        list.addItems({{u"later"_s, {}, false}});
+        list.removeAllItems();
+        QCOMPARE(list.rowCount(), 0);
+        QTest::qWait(300);
+        QCOMPARE(list.rowCount(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(ListViewModelTest)

@@ -129,6 +129,11 @@ class Desktop:
         wait_for(lambda: self.run("xdotool", "getactivewindow", check=False).stdout.strip() == window.encode(),
                  f"window {window} to take the focus", self.timeout)
 
+    def window_width(self, window):
+        """The width of a window's client area, as the window manager has it."""
+        geometry = self.run("xdotool", "getwindowgeometry", "--shell", window).stdout.decode()
+        return int(dict(line.split("=", 1) for line in geometry.split())["WIDTH"])
+
     def click(self, window, x, y):
         """A left click at (x, y) of the window's client area."""
         self.run("xdotool", "mousemove", "--window", window, str(x), str(y), "click", "1")

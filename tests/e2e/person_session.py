@@ -121,8 +121,9 @@ class Session:
             "HOME": self.path("home"),
             "XDG_CONFIG_HOME": self.path("config"),
             "XDG_RUNTIME_DIR": self.path("runtime"),
-            # The handed-over workbooks land here, and go with the folder.
             "TMPDIR": self.path("tmp"),
+            # The handed-over workbooks land in the cache, and go with the folder.
+            "XDG_CACHE_HOME": self.path("cache"),
             # The home page, opened once in a hundred starts, goes to a stub instead of a browser.
             "PATH": self.path("stubs") + os.pathsep + env.get("PATH", ""),
             "ASAN_OPTIONS": "detect_leaks=0",
@@ -175,10 +176,19 @@ def add_files_by_dialog(session, folder, names):
     window.wait_for_change(FILE_LIST, before, "the files to join the list")
 
 
+# "Glyphtally" in a title bar beside its icon and three buttons: a box any narrower shows
+# the title cut to "G..." or "..".
+DONE_BOX_MINIMUM_WIDTH = 200
+
+
 def count_text_files(session, label):
     session.window.click_button(COUNT_TEXT_FILES)
-    session.window.wait_for_dialog("Glyphtally")
+    # Found by its window name, so the title is there in full.
+    box = session.window.wait_for_dialog("Glyphtally")
     session.screenshot(label)
+    width = session.desktop.window_width(box)
+    if width < DONE_BOX_MINIMUM_WIDTH:
+        raise StepFailed(f"the Done box is {width} pixels wide, too narrow for its title")
     session.window.answer_message()
 
 

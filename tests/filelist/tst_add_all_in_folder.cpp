@@ -20,7 +20,11 @@ struct Window : LoadedWindow
 {
     QTemporaryDir folder;
 
-    Window() { makeFiles(folder.path(), {u"a.txt"_s, u"b.doc"_s, u"c.TXT"_s, u"noext"_s, u"~a.txt"_s, u"sub/d.txt"_s}); }
+    Window()
+    {
+        makeFiles(folder.path(), {u"a.txt"_s, u"b.doc"_s, u"c.TXT"_s, u"e.docx"_s, u"g.dotx"_s, u"h.text"_s, u"noext"_s,
+                                  u"~a.txt"_s, u"sub/d.txt"_s, u"sub/f.DOCM"_s});
+    }
 
     void answer(const QString& extension, const QString& chosenFolder)
     {
@@ -44,9 +48,14 @@ private slots:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QStringList>("added");
         QTest::newRow("txt, any letter case") << u"txt"_s << QStringList{u"a.txt"_s, u"c.TXT"_s, u"sub/d.txt"_s};
-        QTest::newRow("doc") << u"doc"_s << QStringList{u"b.doc"_s};
+        // Three letters also take the longer extensions beginning with them, as a Windows listing does.
+        QTest::newRow("doc takes docx and DOCM too")
+            << u"doc"_s << QStringList{u"b.doc"_s, u"e.docx"_s, u"sub/f.DOCM"_s};
+        QTest::newRow("four letters as they stand") << u"docx"_s << QStringList{u"e.docx"_s};
+        QTest::newRow("two letters as they stand") << u"do"_s << QStringList{};
         QTest::newRow("star is every file")
-            << u"*"_s << QStringList{u"a.txt"_s, u"b.doc"_s, u"c.TXT"_s, u"noext"_s, u"sub/d.txt"_s};
+            << u"*"_s << QStringList{u"a.txt"_s,  u"b.doc"_s, u"c.TXT"_s,     u"e.docx"_s,    u"g.dotx"_s,
+                                     u"h.text"_s, u"noext"_s, u"sub/d.txt"_s, u"sub/f.DOCM"_s};
         QTest::newRow("no matching file") << u"pdf"_s << QStringList{};
     }
 
@@ -149,7 +158,7 @@ private slots:
         window.answer(u"doc"_s, window.folder.path());
         window.form.PushButton5_Click();
 
-        QCOMPARE(window.entries(), under(window.folder.path(), {u"b.doc"_s}));
+        QCOMPARE(window.entries(), under(window.folder.path(), {u"b.doc"_s, u"e.docx"_s, u"sub/f.DOCM"_s}));
         const QStringList boxes = window.ts.messages.shown();
         QCOMPARE(boxes.size(), 2);
         QVERIFY(boxes[0].contains(u"PushButton5_Click at line 104\r"_s));

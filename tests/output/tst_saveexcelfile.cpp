@@ -1,8 +1,12 @@
 #include "ResultsFixture.h"
 #include "WorkbookReader.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +40,7 @@ class SaveExcelFileTest : public QObject
 
 private:
     std::optional<QString> python_;
+    QTemporaryDir cacheHome_;
 
     // Runs the export and reads back the one workbook it showed, then removes the file.
     WorkbookContents exportAndRead(ResultsWindow& window)
@@ -55,6 +60,8 @@ private:
 private slots:
     void initTestCase()
     {
+        QVERIFY(cacheHome_.isValid());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome_.path()));
         python_ = openpyxlPython();
         if (!python_)
             QSKIP("python3 with openpyxl is needed to read the workbooks back");
@@ -166,6 +173,40 @@ private slots:
         QCOMPARE(window.ts.spreadsheet.opened, QStringList{});
         QCOMPARE(window.ts.messages.shown(), QStringList{});
         QCOMPARE(window.form->mousePointer(), pointers::Default);
+    }
+
+    void workbooksStayInTheCacheAndThoseOlderThanADayGoAtTheNextExport()
+    {
+        const QString folder = cacheHome_.path() + u"/glyphtally/workbooks"_s;
+        QVERIFY(QDir().mkpath(folder));
+        const auto plant = [&](const QString& name, qint64 ageSeconds) {
+            QFile file(folder + u'/' + name);
+            if (!file.open(QIODevice::WriteOnly))
+                return QString();
+            file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+            return file.fileName();
+        };
+        const QString twoDaysOld = plant(u"Glyphtally-aaaaaa.xlsx"_s, 2 * 24 * 3600);
+        const QString almostADayOld = plant(u"Glyphtally-bbbbbb.xlsx"_s, 23 * 3600);
+        const QString notOurs = plant(u"budget.xlsx"_s, 2 * 24 * 3600);
+        ResultsWindow window;
+        window.withRows({{{u"e"_s, u"1"_s}, true}});
+
+        window.form->PushButton3_Click();
+        window.form->PushButton3_Click();
+
+        const QStringList opened = window.ts.spreadsheet.opened;
+        QCOMPARE(opened.size(), 2);
+        for (const QString& workbook : opened) {
+            QCOMPARE(QFileInfo(workbook).absolutePath(), folder);
+            QVERIFY2(QFile::exists(workbook), qPrintable(workbook));
+            QFile::remove(workbook);
+        }
+        QVERIFY(!QFile::exists(twoDaysOld));
+        QVERIFY(QFile::exists(almostADayOld));
+        QVERIFY(QFile::exists(notOurs));
+        QCOMPARE(QFile::permissions(folder), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser |
+                                                 QFile::WriteUser | QFile::ExeUser);
     }
 
     void aProgramThatWillNotStartIsReportedAndItsWorkbookRemoved()

@@ -1,5 +1,6 @@
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
+#include "platform/Wildcard.h"
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
 #include "platform/native/QtDialogs.h"
@@ -197,6 +198,17 @@ private slots:
         QTest::newRow("trailing stars") << u"a**"_s << u"a"_s << true;
         QTest::newRow("many stars, no match, long name")
             << u"*a*a*a*a*a*a*a*a*a*a*b"_s << QString(200, u'a') << false;
+        // A three-character extension matches longer ones beginning with it, as the short name does.
+        QTest::newRow("doc matches docx") << u"*.doc"_s << u"letter.docx"_s << true;
+        QTest::newRow("doc matches DOCM, ignoring case") << u"*.doc"_s << u"a.DOCM"_s << true;
+        QTest::newRow("htm matches html") << u"*.htm"_s << u"index.html"_s << true;
+        QTest::newRow("doc does not match dotx") << u"*.doc"_s << u"a.dotx"_s << false;
+        QTest::newRow("txt does not match text") << u"*.txt"_s << u"a.text"_s << false;
+        QTest::newRow("only the last extension counts") << u"*.doc"_s << u"a.docx.txt"_s << false;
+        QTest::newRow("question mark in a short extension") << u"*.do?"_s << u"a.docx"_s << true;
+        QTest::newRow("two characters match as they stand") << u"*.do"_s << u"a.doc"_s << false;
+        QTest::newRow("four characters match as they stand") << u"*.docx"_s << u"a.docxx"_s << false;
+        QTest::newRow("the name before the extension still counts") << u"b*.doc"_s << u"a.docx"_s << false;
     }
 
     void wildcards()
@@ -293,8 +305,9 @@ private slots:
 
     void dialogTextsInQtForm()
     {
-        QCOMPARE(qtFilter(u"Text Files (*.txt)|*.txt|Word Documents (*.doc)|*.doc|All Files (*.*)|*.*|"_s),
-                 u"Text Files (*.txt);;Word Documents (*.doc);;All Files (*)"_s);
+        QCOMPARE(dialogFilters(u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*;README|"_s),
+                 (QList<DialogFilter>{{u"Text Files (*.txt)"_s, {u"*.txt"_s}},
+                                      {u"All Files (*.*)"_s, {u"*.*"_s, u"README"_s}}}));
         QCOMPARE(displayText(u"line one\r\rline two\r\nthree"_s), u"line one\n\nline two\nthree"_s);
         QCOMPARE(classicOpenResult({u"/home/ann/a.txt"_s}), u"/home/ann/a.txt"_s);
         QCOMPARE(classicOpenResult({u"/home/ann/a.txt"_s, u"/home/ann/b.txt"_s}),

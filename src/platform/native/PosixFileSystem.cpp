@@ -1,6 +1,7 @@
 #include "PosixFileSystem.h"
 
 #include "platform/Failure.h"
+#include "platform/Wildcard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,34 +65,6 @@ int forEachEntry(const QString& folder, Visit visit)
     }
     closedir(directory);
     return 0;
-}
-
-// Greedy matching that returns to the last "*" on a mismatch: linear in practice and never
-// exponential, however many stars a typed extension holds.
-bool wildcardMatchesFrom(QStringView pattern, QStringView name)
-{
-    const auto same = [](QChar p, QChar n) { return p == u'?' || p.toCaseFolded() == n.toCaseFolded(); };
-    qsizetype p = 0;
-    qsizetype n = 0;
-    qsizetype star = -1;
-    qsizetype resume = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == u'*') {
-            star = p++;
-            resume = n;
-        } else if (p < pattern.size() && same(pattern[p], name[n])) {
-            ++p;
-            ++n;
-        } else if (star >= 0) {
-            p = star + 1;
-            n = ++resume;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
 }
 
 class FdReader final : public ByteReader
@@ -321,16 +294,6 @@ std::unique_ptr<ByteWriter> replacingWriter(const QByteArray& target, const stru
 }
 
 } // namespace
-
-bool wildcardMatches(const QString& pattern, const QString& name)
-{
-    if (pattern == u"*.*"_s || pattern == u"*"_s)
-        return true;
-    // "name.*" also matches a name without any extension, as the classic rules do.
-    if (pattern.endsWith(u".*"_s) && !name.contains(u'.'))
-        return wildcardMatchesFrom(QStringView(pattern).chopped(2), name);
-    return wildcardMatchesFrom(pattern, name);
-}
 
 int PosixFileSystem::attributes(const QString& path)
 {

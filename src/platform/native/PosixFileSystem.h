@@ -22,7 +22,4 @@ public:
     std::unique_ptr<ByteWriter> createFile(const QString& path) override;
 };
 
-// Windows wildcard rules: "*" any run, "?" one character, case ignored, "*.*" every name.
-bool wildcardMatches(const QString& pattern, const QString& name);
-
 } // namespace glyphtally

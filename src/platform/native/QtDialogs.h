@@ -3,6 +3,13 @@
 #include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBoxes.h"
 
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+
+class QFileDialog;
+class QMessageBox;
 class QWidget;
 
 namespace glyphtally {
@@ -45,8 +52,29 @@ public:
 
 // The program composes texts with CR between lines; only the display turns them into breaks.
 QString displayText(QString composed);
-// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" in Qt's form.
-QString qtFilter(const QString& classicFilter);
+
+// One choice of a dialog's filter list: its label as the program writes it and the
+// wildcards it matches by the classic rules ("*.doc" shows .docx files too, "*.*" every file).
+struct DialogFilter
+{
+    QString label;
+    QStringList patterns;
+
+    friend bool operator==(const DialogFilter&, const DialogFilter&) = default;
+};
+// "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|" as its choices.
+QList<DialogFilter> dialogFilters(const QString& classicFilter);
+
+enum class FileDialogMode { Open, Save };
+// The file dialog as shown: the filters read as the program writes them, and the listing
+// shows what each matches by the classic wildcard rules.
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* owner, const FileDialogRequest& request, FileDialogMode mode);
+
+// The width a box needs for its title to show whole in the window manager's title bar,
+// beside the bar's icon and buttons.
+int titleBarWidth(const QString& title);
+// A message box as shown, wide enough for its whole title.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* owner, const MessageRequest& request);
 // The classic multi-selection text: one path, or the folder and the names separated by NUL.
 QString classicOpenResult(const QStringList& paths);
 

@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -17,12 +18,41 @@ namespace glyphtally {
 
 namespace {
 
+const QString WorkbookNamePattern = u"Glyphtally-*.xlsx"_s;
+
+// Workbooks older than this are taken to be closed in the spreadsheet program long ago.
+constexpr qint64 WorkbookKeptSeconds = 24 * 60 * 60;
+
+// The exported workbooks live in a folder of the program's own under the user's cache
+// (0700), where the spreadsheet program can open them and they do not pile up in /tmp.
+QDir workbookFolder()
+{
+    QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/glyphtally/workbooks"_s);
+    if (!folder.mkpath(u"."_s))
+        throw Failure::pathFileAccessError();
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return folder;
+}
+
+// Only our own workbooks, and only those older than a day: the newest ones may still be
+// open or just being opened.
+void removeOldWorkbooks(const QDir& folder)
+{
+    const QDateTime keepFrom = QDateTime::currentDateTimeUtc().addSecs(-WorkbookKeptSeconds);
+    const QFileInfoList workbooks = folder.entryInfoList({WorkbookNamePattern}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& workbook : workbooks) {
+        if (workbook.lastModified().toUTC() < keepFrom)
+            QFile::remove(workbook.filePath());
+    }
+}
+
 // The name is made unique and the file created 0600 before libxlsxwriter reopens it, so no
 // other user can read the results or plant a file under the name.
 QString createPrivateFile()
 {
-    QTemporaryFile file(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).filePath(u"Glyphtally-XXXXXX.xlsx"_s));
+    const QDir folder = workbookFolder();
+    removeOldWorkbooks(folder);
+    QTemporaryFile file(folder.filePath(u"Glyphtally-XXXXXX.xlsx"_s));
     file.setAutoRemove(false);
     if (!file.open())
         throw Failure::pathFileAccessError();

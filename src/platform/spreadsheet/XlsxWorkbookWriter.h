@@ -8,7 +8,8 @@ struct lxw_worksheet;
 namespace glyphtally {
 
 // One worksheet written as an .xlsx workbook into a fresh private file (a unique name in the
-// temporary folder, readable by the user only). Rows and columns are numbered from 1, as the
+// program's folder under the user's cache, readable by the user only; workbooks older than
+// a day are removed from there when the next one is made). Rows and columns are numbered from 1, as the
 // spreadsheet numbers them; rows must be written in rising order, because the sheet is
 // streamed to disk as it grows.
 class XlsxWorkbookWriter
