@@ -134,6 +134,7 @@ private slots:
     void badCharacterFolderIsNeitherWalkedNorReturned()
     {
         Walk walk;
+        walk.ts.settings.values[u"CodePage"_s] = u"windows-1252"_s;
         // U+2013 is code 150 in windows-1252.
         makeFiles(walk.root(), {u"en\u2013dash/a.txt"_s, u"fine/b.txt"_s});
 
