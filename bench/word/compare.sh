@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times Glyphtally's document reader against LibreOffice's text export, docx2txt and
 # antiword on one large generated .docx (100,000 paragraphs) and the same document
-# converted to .doc by LibreOffice, and prints how many times slower each tool is.
+# converted to .doc by LibreOffice, and prints how many times slower each tool is; times
+# Glyphtally alone on the same document as LibreOffice's .rtf.
 #   bench/word/compare.sh [BUILD-DIR]     (default: build)
 set -euo pipefail
 
@@ -42,6 +43,7 @@ PY
 
 office=(soffice -env:UserInstallation=file://"$work/profile" --headless)
 "${office[@]}" --convert-to doc --outdir "$work" "$work/large.docx" >/dev/null 2>&1
+"${office[@]}" --convert-to rtf --outdir "$work" "$work/large.docx" >/dev/null 2>&1
 
 # Best of three wall-clock times, in seconds.
 best_time() {
@@ -62,6 +64,7 @@ for kind in docx doc; do
   file="$work/large.$kind"
   ours_time=$(best_time "$ours" "$file")
   printf '%-6s %-34s %9s %8s\n' "$kind" "glyphtally_document_text" "$ours_time" "1.0"
+  [[ $kind == docx ]] && docx_time=$ours_time
   others=("soffice --convert-to txt:Text")
   if [[ $kind == docx ]]; then others+=("docx2txt"); else others+=("antiword"); fi
   for tool in "${others[@]}"; do
@@ -73,6 +76,9 @@ for kind in docx doc; do
     printf '%-6s %-34s %9s %8.1f\n' "$kind" "$tool" "$t" "$(echo "$t / $ours_time" | bc -l)"
   done
 done
-printf '\nsizes: docx %s bytes, doc %s bytes; characters read: %s\n' \
-  "$(stat -c %s "$work/large.docx")" "$(stat -c %s "$work/large.doc")" \
+rtf_time=$(best_time "$ours" "$work/large.rtf")
+printf '%-6s %-34s %9s %8.1f  (times its .docx time)\n' rtf "glyphtally_document_text" "$rtf_time" \
+  "$(echo "$rtf_time / $docx_time" | bc -l)"
+printf '\nsizes: docx %s bytes, doc %s bytes, rtf %s bytes; characters read: %s\n' \
+  "$(stat -c %s "$work/large.docx")" "$(stat -c %s "$work/large.doc")" "$(stat -c %s "$work/large.rtf")" \
   "$("$ours" --quiet "$work/large.docx" | cut -f3)"
