@@ -93,12 +93,14 @@ void RtfTextTest::fontCharsets_data()
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<QString>("text");
     // Fonts as a word processor writes them: a Latin, a Cyrillic, a Greek, a Central
-    // European, a Japanese, a symbol and a Mac font, with panose entries to pass over.
+    // European, a Japanese, a symbol, a Mac and a Korean (Johab) font, with panose entries
+    // to pass over.
     const QByteArray fonts = "{\\fonttbl{\\f0\\froman\\fcharset0\\fprq2{\\*\\panose 02020603050405020304}Times;}"
                              "{\\f1\\fswiss\\fcharset204 Arial Cyr;}{\\f2\\fcharset161 Arial Greek;}"
                              "{\\f3\\fcharset238 Arial CE;}{\\f4\\fnil\\fcharset128 MS Mincho{\\*\\falt Mincho};}"
                              "{\\f5\\fcharset2 Symbol;}{\\f6\\fcharset77 Geneva;}{\\f7\\fcharset0\\cpg1251 Old Cyr;}"
-                             "{\\f8\\fcharset161\\cpg1250 Greek named CE;}{\\f9\\fcharset130 Johab;}}";
+                             "{\\f8\\fcharset161\\cpg1250 Greek named CE;}{\\f9\\fcharset130 Johab;}"
+                             "{\\f10\\fcharset204\\cpg4242 Unknown page;}}";
     const auto row = [&](const char* name, const QByteArray& header, const QByteArray& body, const QString& text) {
         QTest::newRow(name) << QByteArray("{\\rtf1\\ansi" + header + fonts + body + "}") << text;
     };
@@ -117,7 +119,10 @@ void RtfTextTest::fontCharsets_data()
     row("default font from \\deff", "\\ansicpg1252\\deff1", "\\'c6{\\f0\\'c6}", u"ЖÆ\r"_s);
     row("\\plain goes back to the default font", "\\ansicpg1252\\deff2", "\\f1\\'e1\\plain\\'e1", u"бα\r"_s);
     row("a font missing from the table in the document's page", "\\ansicpg1252\\deff0", "\\f42\\'c6", u"Æ\r"_s);
-    row("a character set without a converter in the document's page", "\\ansicpg1252\\deff0", "\\f9\\'c6", u"Æ\r"_s);
+    // Johab has no converter in ICU and is decoded here: syllables, lone jamo, a symbol, a hanja.
+    row("Johab", "\\ansicpg1252\\deff0", "\\f9\\'d0\\'65\\'8b\\'69 \\'88\\'41\\'84\\'61\\'d9\\'34\\'f3\\'e9\\f0  x",
+        u"한글 ㄱㅏ·中 x\r"_s);
+    row("a font's \\cpg without a converter: its character set's page", "\\ansicpg1252\\deff0", "\\f10\\'c6", u"Ж\r"_s);
     QTest::newRow("font table without entry groups")
         << QByteArray(
                "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f0\\fcharset204 A;\\f1\\fcharset161 B;}\\f0\\'c6\\f1\\'e1}")

@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/word/DocumentFailures.h"
 #include "platform/word/InputStream.h"
+#include "platform/word/JohabDecoder.h"
 #include "platform/word/RtfTokenizer.h"
 #include "platform/word/StoryText.h"
 
@@ -238,11 +239,16 @@ public:
         : page_(std::make_unique<AnsiCodePage>(std::move(page))),
           decoder_(std::make_unique<AnsiCodePage::StreamDecoder>(*page_))
     {}
+    explicit PageDecoding(std::unique_ptr<JohabDecoder> johab) : johab_(std::move(johab)) {}
 
     void decode(QByteArrayView bytes, bool last, QString& out)
     {
         if (decoder_) {
             decoder_->decode(bytes, last, out);
+            return;
+        }
+        if (johab_) {
+            johab_->decode(bytes, last, out);
             return;
         }
         for (const char byte : bytes) {
@@ -254,6 +260,7 @@ public:
 private:
     std::unique_ptr<AnsiCodePage> page_;
     std::unique_ptr<AnsiCodePage::StreamDecoder> decoder_;
+    std::unique_ptr<JohabDecoder> johab_;
 };
 
 // Code pages by number, each looked up once whether ICU has it or not: a document may name
@@ -274,7 +281,9 @@ public:
             try {
                 decoding = std::make_unique<PageDecoding>(AnsiCodePage(u"windows-"_s + QString::number(number)));
             } catch (const Failure&) {
-                // not known to ICU: remembered as missing
+                // not known to ICU: remembered as missing, but for Johab, decoded here
+                if (number == JohabPage)
+                    decoding = std::make_unique<PageDecoding>(std::make_unique<JohabDecoder>());
             }
             known = pages_.emplace(number, std::move(decoding)).first;
         }
@@ -284,6 +293,7 @@ public:
 private:
     // Windows code page numbers stay below this; larger ones are not looked up at all.
     static constexpr int MaxPageNumber = 65535;
+    static constexpr int JohabPage = 1361;
 
     std::map<int, std::unique_ptr<PageDecoding>> pages_;
     PageDecoding symbol_;
