@@ -123,6 +123,8 @@ void RtfTextTest::fontCharsets_data()
     row("Johab", "\\ansicpg1252\\deff0", "\\f9\\'d0\\'65\\'8b\\'69 \\'88\\'41\\'84\\'61\\'d9\\'34\\'f3\\'e9\\f0  x",
         u"한글 ㄱㅏ·中 x\r"_s);
     row("a font's \\cpg without a converter: its character set's page", "\\ansicpg1252\\deff0", "\\f10\\'c6", u"Ж\r"_s);
+    QTest::newRow("\\mac document") << QByteArray("{\\rtf1\\mac \\'8e\\'a5}") << u"é•\r"_s;
+    QTest::newRow("\\pc document") << QByteArray("{\\rtf1\\pc \\'82\\'b0}") << u"é░\r"_s;
     QTest::newRow("font table without entry groups")
         << QByteArray(
                "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl\\f0\\fcharset204 A;\\f1\\fcharset161 B;}\\f0\\'c6\\f1\\'e1}")
