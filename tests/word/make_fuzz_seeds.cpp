@@ -59,6 +59,10 @@ QList<NamedBytes> seedsFor(const QString& reader)
              "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 A;}}{\\info{\\title t}}\\uc1\\u1046?\\'93x\\'94 "
              "{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}a\\cell b\\cell\\row{\\*\\nesttableprops\\nestrow}"
              "\\line\\page\\tab\\~\\-\\_{\\v hidden}{\\deleted gone}{\\footnote n}{\\pict\\bin2 xy}\\par end}"},
+            {u"fonts.rtf"_s,
+             "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}"
+             "{\\f2\\fcharset128 C;}{\\f3\\fcharset2 D;}{\\f4\\cpg1253 E;}}\\f1\\'c6{\\f2\\'93\\'fa\\'83A}"
+             "\\f3\\'b7\\f4\\'e1\\plain\\'e9}"},
         };
     if (reader == u"plain_text")
         return {

@@ -23,6 +23,11 @@ int hexValue(int c)
 // Control words are at most 32 letters; longer runs are cut rather than buffered.
 constexpr qsizetype MaxWordLength = 32;
 
+bool endsText(int c)
+{
+    return c == '{' || c == '}' || c == '\\' || c == -1;
+}
+
 } // namespace
 
 RtfToken RtfTokenizer::next()
@@ -49,9 +54,8 @@ RtfToken RtfTokenizer::next()
                 return hexByte();
             return RtfToken(RtfToken::Kind::ControlSymbol, static_cast<char>(after));
         }
-        default: {
-            return RtfToken(RtfToken::Kind::Text, static_cast<char>(c));
-        }
+        default:
+            return text(c);
         }
     }
 }
@@ -59,12 +63,14 @@ RtfToken RtfTokenizer::next()
 RtfToken RtfTokenizer::controlWord(int first)
 {
     RtfToken token(RtfToken::Kind::ControlWord);
-    token.word.append(static_cast<char>(first));
+    qsizetype length = 0;
+    buffer_[length++] = static_cast<char>(first);
     while (isLetter(stream_.peek())) {
         const char letter = static_cast<char>(stream_.get());
-        if (token.word.size() < MaxWordLength)
-            token.word.append(letter);
+        if (length < MaxWordLength)
+            buffer_[length++] = letter;
     }
+    token.word = QByteArrayView(buffer_, length);
     const bool negative = stream_.peek() == '-';
     if (negative)
         stream_.get();
@@ -76,6 +82,22 @@ RtfToken RtfTokenizer::controlWord(int first)
     token.parameter = static_cast<int>(negative ? -value : value);
     if (stream_.peek() == ' ')
         stream_.get();
+    return token;
+}
+
+// Text is handed on a run at a time (up to the buffer's size): a byte at a time through
+// the reader costs more than all the rest of the work on it.
+RtfToken RtfTokenizer::text(int first)
+{
+    RtfToken token(RtfToken::Kind::Text);
+    qsizetype length = 0;
+    buffer_[length++] = static_cast<char>(first);
+    for (int c = stream_.peek(); !endsText(c) && length < BufferSize; c = stream_.peek()) {
+        stream_.get();
+        if (c != '\r' && c != '\n')
+            buffer_[length++] = static_cast<char>(c);
+    }
+    token.word = QByteArrayView(buffer_, length);
     return token;
 }
 

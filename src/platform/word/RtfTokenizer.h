@@ -2,7 +2,7 @@
 
 #include "platform/word/InputStream.h"
 
-#include <QByteArray>
+#include <QByteArrayView>
 
 namespace glyphtally {
 
@@ -14,14 +14,15 @@ struct RtfToken
     explicit RtfToken(Kind tokenKind, char byte = 0) : kind(tokenKind), character(byte) {}
 
     Kind kind = Kind::End;
-    QByteArray word;       // ControlWord: its letters
+    // ControlWord: its letters; Text: a run of text bytes. Valid until the next token.
+    QByteArrayView word;
     int parameter = 0;     // ControlWord: its number, when hasParameter
     bool hasParameter = false;
-    char character = 0;    // ControlSymbol: the symbol; HexByte, Text: the byte
+    char character = 0; // ControlSymbol: the symbol; HexByte: the byte
 };
 
-// Splits RTF into groups, control words and symbols, hex bytes and text bytes. Line ends
-// in the source are not text and are dropped here.
+// Splits RTF into groups, control words and symbols, hex bytes and runs of text bytes.
+// Line ends in the source are not text and are dropped here.
 class RtfTokenizer
 {
 public:
@@ -34,8 +35,12 @@ public:
 private:
     RtfToken controlWord(int first);
     RtfToken hexByte();
+    RtfToken text(int first);
 
     InputStream& stream_;
+    // The letters or text of the last token.
+    static constexpr qsizetype BufferSize = 4096;
+    char buffer_[BufferSize];
 };
 
 } // namespace glyphtally
