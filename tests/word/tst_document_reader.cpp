@@ -131,7 +131,8 @@ void DocumentReaderTest::corpusDocumentsGiveTextOrClearFailure()
         QVERIFY(failure.description().startsWith(u"The document "_s)
                 || failure.description().startsWith(u"This is a Word "_s));
     }
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed()) + u" ms"_s));
+    // A hang guard only: a slow, loaded or sanitized run may take seconds; bench/word measures speed.
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed()) + u" ms"_s));
 }
 
 void DocumentReaderTest::corpusDocumentsKnownText_data()
