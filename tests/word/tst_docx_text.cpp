@@ -68,6 +68,10 @@ void DocxTextTest::bodyText_data()
         u"<w:p><w:r><w:t>a</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r>"
         "<w:r><w:endnoteReference w:id=\"2\"/></w:r></w:p>"_s,
         u"a\x02\x02\r"_s);
+    row("comment anchor",
+        u"<w:p><w:commentRangeStart w:id=\"0\"/><w:r><w:t>a</w:t></w:r><w:commentRangeEnd w:id=\"0\"/>"
+        "<w:r><w:commentReference w:id=\"0\"/></w:r></w:p>"_s,
+        u"a\x05\r"_s);
     row("custom note mark is its own text",
         u"<w:p><w:r><w:footnoteReference w:customMarkFollows=\"1\" w:id=\"1\"/><w:t>*</w:t></w:r></w:p>"_s, u"*\r"_s);
     row("table cells and rows",

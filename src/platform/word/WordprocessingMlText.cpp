@@ -203,6 +203,9 @@ private:
             symbol(attribute(u"char"));
         else if ((name == u"footnoteReference" || name == u"endnoteReference") && !customMarkFollows())
             story_.append(QChar(0x02));
+        // A comment's anchor, as binary Word and RTF documents give it.
+        else if (name == u"commentReference")
+            story_.append(QChar(0x05));
     }
 
     // A note reference with a mark of its own has that mark as text in the next run.
