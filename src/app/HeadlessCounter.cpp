@@ -15,7 +15,7 @@
 #include "platform/SystemCodePage.h"
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
-#include "platform/native/QtDesktop.h"
+#include "platform/native/QtEventLoop.h"
 #include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBoxes.h"
 #include "platform/spreadsheet/SpreadsheetProgram.h"

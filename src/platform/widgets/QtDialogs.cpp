@@ -182,7 +182,8 @@ QString QtFileDialogs::showOpen(const FileDialogRequest& request)
     const QStringList paths = dialog->exec() == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
     QString result = classicOpenResult(paths);
     if (result.size() > OpenResultLimit)
-        throw Failure(errors::BufferTooSmall, u"The FileName buffer is too small to store the selected file name(s)."_s);
+        throw Failure(errors::BufferTooSmall,
+                      u"The FileName buffer is too small to store the selected file name(s)."_s);
     return result;
 }
 

@@ -1,6 +1,6 @@
 #include "ListViewWidget.h"
 
-#include "ListViewModel.h"
+#include "core/ListViewModel.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>

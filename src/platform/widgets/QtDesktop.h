@@ -18,10 +18,4 @@ public:
     void openUrl(const QString& address) override;
 };
 
-class QtEventLoop final : public EventLoop
-{
-public:
-    void yield() override;
-};
-
 } // namespace glyphtally

@@ -1,7 +1,6 @@
 #include "QtDesktop.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -43,11 +42,6 @@ void DesktopShell::openFolder(const QString& path)
 void DesktopShell::openUrl(const QString& address)
 {
     QDesktopServices::openUrl(QUrl(address));
-}
-
-void QtEventLoop::yield()
-{
-    QCoreApplication::processEvents();
 }
 
 } // namespace glyphtally
