@@ -2,6 +2,7 @@
 
 #include "Form1.h"
 #include "core/MainModule.h"
+#include "documents/NativeDocumentReader.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
@@ -9,7 +10,6 @@
 #include "platform/spreadsheet/LibreOfficeProgram.h"
 #include "platform/widgets/QtDesktop.h"
 #include "platform/widgets/QtDialogs.h"
-#include "platform/word/NativeDocumentReader.h"
 
 #include <QApplication>
 #include <QScreen>
