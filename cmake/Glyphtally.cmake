@@ -1,9 +1,10 @@
-# glyphtally_library(NAME SOURCES... DEPENDS targets...)
+# glyphtally_library(NAME SOURCES... DEPENDS targets... [PRIVATE_DEPENDS targets...]): DEPENDS
+# are the libraries its headers expose to its users, PRIVATE_DEPENDS those only its sources use.
 function(glyphtally_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
 # glyphtally_test([NAME] name SOURCES... DEPENDS targets...): one QtTest executable, run

@@ -1,14 +1,14 @@
 // libFuzzer entry point for one of the document readers, chosen when it is built
 // (GLYPHTALLY_FUZZ_READER names it), so that each format is fuzzed on its own.
+#include "documents/CompoundDocument.h"
+#include "documents/GsfHandles.h"
+#include "documents/OpenDocumentText.h"
+#include "documents/PlainText.h"
+#include "documents/RtfText.h"
+#include "documents/WordprocessingMlText.h"
+#include "documents/ZipDocument.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
-#include "platform/word/CompoundDocument.h"
-#include "platform/word/GsfHandles.h"
-#include "platform/word/OpenDocumentText.h"
-#include "platform/word/PlainText.h"
-#include "platform/word/RtfText.h"
-#include "platform/word/WordprocessingMlText.h"
-#include "platform/word/ZipDocument.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -9,8 +9,8 @@
 #include "common/YieldGaps.h"
 #include "core/ListViewModel.h"
 #include "core/MainModule.h"
+#include "documents/NativeDocumentReader.h"
 #include "fakes/TestServices.h"
-#include "platform/word/NativeDocumentReader.h"
 
 #include <QApplication>
 #include <QDirIterator>

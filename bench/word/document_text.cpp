@@ -1,8 +1,8 @@
 // Prints the main-story text of each document named on the command line, as UTF-8, or
 // with --quiet only how long the reading took; used by the comparison scripts.
+#include "documents/NativeDocumentReader.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
-#include "platform/word/NativeDocumentReader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

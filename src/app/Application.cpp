@@ -1,14 +1,15 @@
 #include "Application.h"
 
 #include "Form1.h"
+#include "core/MainModule.h"
+#include "documents/NativeDocumentReader.h"
+#include "platform/AnsiCodePage.h"
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
-#include "platform/native/QtDesktop.h"
-#include "platform/native/QtDialogs.h"
-#include "core/MainModule.h"
-#include "platform/AnsiCodePage.h"
+#include "platform/native/QtEventLoop.h"
 #include "platform/spreadsheet/LibreOfficeProgram.h"
-#include "platform/word/NativeDocumentReader.h"
+#include "platform/widgets/QtDesktop.h"
+#include "platform/widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -3,11 +3,11 @@
 #include "ProgressBar.h"
 #include "ResultsDelegate.h"
 #include "SampleFiles.h"
-#include "core/ListViewWidget.h"
 #include "counting/CountRunHandlers.h"
 #include "counting/ResultsColumns.h"
 #include "filelist/FileListHandlers.h"
 #include "output/OutputHandlers.h"
+#include "widgets/ListViewWidget.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

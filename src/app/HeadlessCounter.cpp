@@ -7,6 +7,7 @@
 #include "core/Services.h"
 #include "counting/CountRunHandlers.h"
 #include "counting/HeadlessWindow.h"
+#include "documents/NativeDocumentReader.h"
 #include "filelist/AddFolder.h"
 #include "output/ResultsFormats.h"
 #include "output/ResultsTextFile.h"
@@ -15,11 +16,10 @@
 #include "platform/SystemCodePage.h"
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
-#include "platform/native/QtDesktop.h"
+#include "platform/native/QtEventLoop.h"
 #include "platform/seams/FileDialogs.h"
 #include "platform/seams/MessageBoxes.h"
 #include "platform/spreadsheet/SpreadsheetProgram.h"
-#include "platform/word/NativeDocumentReader.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "core/MainWindow.h"
 #include "core/Services.h"
+#include "documents/DocumentReader.h"
 #include "platform/Failure.h"
-#include "platform/word/DocumentReader.h"
 
 #include <memory>
 

@@ -2,10 +2,10 @@
 
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
-#include "core/ListViewWidget.h"
 #include "core/MainModule.h"
 #include "core/MainWindow.h"
 #include "core/Services.h"
+#include "widgets/ListViewWidget.h"
 
 using namespace Qt::StringLiterals;
 

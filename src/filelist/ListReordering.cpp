@@ -2,8 +2,8 @@
 
 #include "DragPointer.h"
 #include "core/ListViewModel.h"
-#include "core/ListViewWidget.h"
 #include "core/MainWindow.h"
+#include "widgets/ListViewWidget.h"
 
 namespace glyphtally {
 

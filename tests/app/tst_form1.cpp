@@ -1,7 +1,7 @@
 #include "app/Form1.h"
 #include "app/ProgressBar.h"
-#include "core/ListViewWidget.h"
 #include "fakes/TestServices.h"
+#include "widgets/ListViewWidget.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "app/Form1.h"
 #include "app/ResultsDelegate.h"
 #include "core/CharacterKey.h"
-#include "core/ListViewWidget.h"
 #include "fakes/TestServices.h"
+#include "widgets/ListViewWidget.h"
 
 #include <QFile>
 #include <QRadioButton>

@@ -1,8 +1,8 @@
 #include "app/Form1.h"
 #include "core/ErrorReportBox.h"
+#include "documents/DocumentReader.h"
 #include "fakes/TestServices.h"
 #include "platform/Failure.h"
-#include "platform/word/DocumentReader.h"
 
 #include <QFile>
 #include <QRadioButton>

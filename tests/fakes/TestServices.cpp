@@ -1,6 +1,6 @@
 #include "TestServices.h"
 
-#include "platform/word/DocumentReader.h"
+#include "documents/DocumentReader.h"
 
 namespace glyphtally {
 

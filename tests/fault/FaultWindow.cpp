@@ -1,7 +1,7 @@
 #include "FaultWindow.h"
 
 #include "core/MainModule.h"
-#include "platform/word/NativeDocumentReader.h"
+#include "documents/NativeDocumentReader.h"
 
 #include <QFile>
 #include <QRadioButton>

@@ -4,7 +4,7 @@
 
 #include "FaultWindow.h"
 #include "FullDisk.h"
-#include "word/WordTestDocuments.h"
+#include "documents/WordTestDocuments.h"
 
 #include "core/ErrorReportBox.h"
 #include "platform/Failure.h"

@@ -2,7 +2,7 @@
 // of its kind, and the resident memory must not keep growing.
 
 #include "FaultWindow.h"
-#include "word/WordTestDocuments.h"
+#include "documents/WordTestDocuments.h"
 
 #include <QFile>
 #include <QMap>

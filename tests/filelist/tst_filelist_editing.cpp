@@ -2,7 +2,7 @@
 // moving entries by dragging them, driven with real mouse events on ListView1.
 
 #include "FileListTestSupport.h"
-#include "core/ListViewWidget.h"
+#include "widgets/ListViewWidget.h"
 
 #include <QBuffer>
 #include <QFile>

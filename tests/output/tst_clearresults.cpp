@@ -1,5 +1,5 @@
 #include "ResultsFixture.h"
-#include "core/ListViewWidget.h"
+#include "widgets/ListViewWidget.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // The Qt dialogs as a person sees them: message boxes wide enough for their title, and
 // file dialogs whose filters read as written and list what a Windows listing would.
 
-#include "platform/native/QtDialogs.h"
+#include "platform/widgets/QtDialogs.h"
 
 #include <QAbstractProxyModel>
 #include <QComboBox>

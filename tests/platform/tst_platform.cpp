@@ -3,7 +3,7 @@
 #include "platform/Wildcard.h"
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
-#include "platform/native/QtDialogs.h"
+#include "platform/widgets/QtDialogs.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "documents/InputStream.h"
+#include "documents/ReadLimits.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include "documents/Gsf.h"
+
+#include <optional>
+#include <vector>
+
+namespace glyphtally {
+
+class ZipPart;
+
+// Reads an XML part token by token, feeding itself from its input a chunk at a time.
+// Made for the few things a document walk needs (elements with their namespace, their
+// attributes on demand, text), and fast at them: text is decoded once into one buffer,
+// attribute values only when asked for. A long text node comes in pieces, never whole,
+// and any other piece of markup longer than the limits is refused. Refuses a document
+// type declaration, so no entity is ever declared or expanded, and elements nested
+// beyond the limits.
+class XmlPartReader
+{
+public:
+    // watcher, if any, is told of every chunk read from part.
+    XmlPartReader(GsfInput* part, QString partName, const ReadLimits& limits, ReadWatcher* watcher = nullptr);
+    XmlPartReader(ZipPart& part, const ReadLimits& limits);
+
+    // The next token: StartElement, EndElement, Characters or EndDocument at the end.
+    // Throws Failure for XML that is not well-formed, ends early or is refused.
+    QXmlStreamReader::TokenType next();
+    // After a StartElement: passes over everything to its EndElement.
+    void skipElement();
+
+    // Of the current StartElement.
+    QStringView namespaceUri() const { return namespaceUri_; }
+    QStringView name() const { return name_; }
+    // The value of its attribute with this namespace (empty for none) and local name;
+    // null when it has none.
+    QString attribute(QStringView namespaceUri, QStringView name) const;
+    // Of the current Characters: the next piece of a text node or CDATA section.
+    QStringView text() const { return text_; }
+
+private:
+    struct Attribute
+    {
+        qsizetype name;
+        qsizetype nameSize;
+        qsizetype value;
+        qsizetype valueSize;
+    };
+    struct Namespace
+    {
+        QByteArray prefix;
+        QString uri;
+        int depth;
+    };
+    struct Element
+    {
+        qsizetype nameStart; // in names_
+        qsizetype nameSize;
+    };
+
+    bool fill();
+    void takeEncoding(qsizetype end);
+    bool ensure(qsizetype count);
+    qsizetype findEnd(QByteArrayView terminator);
+    qsizetype findTagEnd();
+    qsizetype pieceEnd(qsizetype limit, qsizetype end) const;
+    bool textPiece();
+    QXmlStreamReader::TokenType cdataPiece();
+    QXmlStreamReader::TokenType startElement(qsizetype end);
+    QXmlStreamReader::TokenType endElement(qsizetype end);
+    void popElement();
+    const QString* uriOf(QByteArrayView prefix) const;
+    void decode(QByteArrayView bytes, bool references, QString& out) const;
+    void checkMarkupSize(qsizetype size) const;
+    [[noreturn]] void malformed(const QString& why) const;
+    [[noreturn]] void endsEarly() const;
+
+    InputStream stream_;
+    QString partName_;
+    qsizetype pieceBytes_;
+    qint64 maxMarkupBytes_;
+    int maxDepth_;
+
+    QByteArray buffer_;
+    qsizetype position_ = 0;
+    bool inputEnded_ = false;
+    bool started_ = false;
+    std::optional<QStringDecoder> transcoder_; // for parts not in UTF-8
+    mutable QStringDecoder utf8_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
+    qsizetype scanned_ = 0; // of the construct at position_, bytes already searched
+    char scanQuote_ = 0;    // the quote the search of a tag stopped in
+
+    bool rootSeen_ = false;
+    bool pendingEnd_ = false; // an empty element's end comes next
+    bool inCdata_ = false;    // a long CDATA section goes on
+    std::vector<Element> elements_;
+    QByteArray names_;
+    std::vector<Namespace> namespaces_;
+    std::vector<Attribute> attributes_; // of the current StartElement, in buffer_
+    QStringView namespaceUri_;          // into namespaces_, which keeps it while the element is open
+    QString name_;
+    QString text_;
+};
+
+// Hands every token of the part to the walk (startElement(), endElement(),
+// characters(text)) and returns at the end of the document.
+template <typename Walk> void walkTokens(XmlPartReader& part, Walk& walk)
+{
+    for (;;) {
+        switch (part.next()) {
+        case QXmlStreamReader::StartElement:
+            walk.startElement();
+            break;
+        case QXmlStreamReader::EndElement:
+            walk.endElement();
+            break;
+        case QXmlStreamReader::Characters:
+            walk.characters(part.text());
+            break;
+        case QXmlStreamReader::EndDocument:
+            return;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace glyphtally

@@ -1,0 +1,12 @@
+#include "QtEventLoop.h"
+
+#include <QCoreApplication>
+
+namespace glyphtally {
+
+void QtEventLoop::yield()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace glyphtally
