@@ -111,59 +111,82 @@ Decoded decodeUtf8(const unsigned char* p)
             4};
 }
 
-// The kinds of 64 bytes as bit masks, bit k for byte k.
+// Bit k set for each byte k of 64 that is not ASCII.
+std::uint64_t nonAsciiOf64(const unsigned char* p)
+{
+#if defined(__SSE2__)
+    const auto signs = [p](int q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << (16 * q);
+    };
+    return signs(0) | signs(1) | signs(2) | signs(3);
+#else
+    std::uint64_t high = 0;
+    for (int k = 0; k < 64; ++k)
+        high |= std::uint64_t(p[k] >> 7) << k;
+    return high;
+#endif
+}
+
+// The kinds of 64 bytes as bit masks, bit k for byte k. A block with a byte that is never
+// valid is refused whole, so the masks may then hold it anywhere.
 struct ByteKinds
 {
     std::uint64_t inside = 0;  // 80..BF, inside a sequence
     std::uint64_t lead2 = 0;   // C2..DF
     std::uint64_t longer = 0;  // E0..F4, the lead of three or four bytes
     std::uint64_t four = 0;    // F0..F4
-    std::uint64_t invalid = 0; // C0, C1, F5..FF
+    bool invalid = false;      // any of C0, C1, F5..FF
 };
 
-ByteKinds kindsOf64(const unsigned char* p)
+ByteKinds kindsOf64(const unsigned char* p, std::uint64_t nonAscii)
 {
-    ByteKinds kinds;
+    std::uint64_t c0 = 0, e0 = 0, f0 = 0;
+    bool invalid = false;
 #if defined(__SSE2__)
-    // As signed bytes ASCII is 0..127 and the rest -128..-1, rising with the byte: each
-    // kind is a range, found from "at least" masks of the bytes with the high bit set.
-    const auto atLeast = [](__m128i v, int byte) {
-        return static_cast<std::uint64_t>(static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(byte - 1 - 256))))));
+    const auto load = [p](int q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q)); };
+    // As signed bytes ASCII is 0..127 and the rest -128..-1, rising with the byte: the
+    // "at least" masks of the non-ASCII bytes mark ranges (they also hold every ASCII byte).
+    const auto atLeast = [](__m128i v, int byte, int q) {
+        const __m128i bound = _mm_set1_epi8(static_cast<char>(byte - 1 - 256));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, bound))))
+               << (16 * q);
     };
-    std::uint64_t high = 0, c0 = 0, c2 = 0, e0 = 0, f0 = 0, f5 = 0;
-    for (int q = 0; q < 4; ++q) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
-        const int shift = 16 * q;
-        high |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << shift;
-        c0 |= atLeast(v, 0xC0) << shift;
-        c2 |= atLeast(v, 0xC2) << shift;
-        e0 |= atLeast(v, 0xE0) << shift;
-        f0 |= atLeast(v, 0xF0) << shift;
-        f5 |= atLeast(v, 0xF5) << shift;
+    // Bytes never valid are only looked for, not placed.
+    const auto never = [](__m128i v) {
+        const __m128i c0OrC1 = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xFE))),
+                                              _mm_set1_epi8(static_cast<char>(0xC0)));
+        const __m128i fromF5 = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xF5))), v);
+        return _mm_or_si128(c0OrC1, fromF5);
+    };
+    const auto fromE0 = [](__m128i v) {
+        return _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xE0))), v);
+    };
+    const __m128i v0 = load(0), v1 = load(1), v2 = load(2), v3 = load(3);
+    c0 = atLeast(v0, 0xC0, 0) | atLeast(v1, 0xC0, 1) | atLeast(v2, 0xC0, 2) | atLeast(v3, 0xC0, 3);
+    invalid = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(never(v0), never(v1)), _mm_or_si128(never(v2), never(v3)))) != 0;
+    // Latin text seldom has a lead of three or four bytes: their masks only when needed.
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(fromE0(v0), fromE0(v1)), _mm_or_si128(fromE0(v2), fromE0(v3)))) !=
+        0) {
+        e0 = atLeast(v0, 0xE0, 0) | atLeast(v1, 0xE0, 1) | atLeast(v2, 0xE0, 2) | atLeast(v3, 0xE0, 3);
+        f0 = atLeast(v0, 0xF0, 0) | atLeast(v1, 0xF0, 1) | atLeast(v2, 0xF0, 2) | atLeast(v3, 0xF0, 3);
     }
-    // The "at least" masks also hold every ASCII byte (positive as signed bytes).
-    kinds.inside = high & ~c0;
-    kinds.lead2 = high & c2 & ~e0;
-    kinds.longer = high & e0 & ~f5;
-    kinds.four = high & f0 & ~f5;
-    kinds.invalid = high & ((c0 & ~c2) | f5);
 #else
     for (int k = 0; k < 64; ++k) {
         const unsigned byte = p[k];
         const std::uint64_t bit = std::uint64_t(1) << k;
-        if (byte >= 0x80 && byte < 0xC0)
-            kinds.inside |= bit;
-        else if (byte >= 0xC2 && byte < 0xE0)
-            kinds.lead2 |= bit;
-        else if (byte >= 0xE0 && byte <= 0xF4)
-            kinds.longer |= bit;
-        else if (byte >= 0xC0)
-            kinds.invalid |= bit;
-        if (byte >= 0xF0 && byte <= 0xF4)
-            kinds.four |= bit;
+        c0 |= byte >= 0xC0 ? bit : 0;
+        e0 |= byte >= 0xE0 ? bit : 0;
+        f0 |= byte >= 0xF0 ? bit : 0;
+        invalid |= byte == 0xC0 || byte == 0xC1 || byte >= 0xF5;
     }
 #endif
+    ByteKinds kinds;
+    kinds.inside = nonAscii & ~c0;
+    kinds.lead2 = nonAscii & c0 & ~e0;
+    kinds.longer = nonAscii & e0;
+    kinds.four = nonAscii & f0;
+    kinds.invalid = invalid;
     return kinds;
 }
 
@@ -174,17 +197,6 @@ int bitCount(std::uint64_t x)
     x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
     x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
     return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
-}
-
-bool allAscii64(const unsigned char* p)
-{
-    std::uint64_t any = 0;
-    for (int k = 0; k < 64; k += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + k, sizeof word);
-        any |= word;
-    }
-    return (any & 0x8080808080808080ULL) == 0;
 }
 
 } // namespace
@@ -202,49 +214,53 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::int64_t size = bytes.size();
     std::int64_t* counts = counts_.data();
-    narrowLanes_.resize(4 * 256 + NarrowSlots);
+    narrowLanes_.resize(4 * 256 + NarrowSlots); // the character slots stay zero between pieces
+    const auto refuse = [this] {
+        std::fill(narrowLanes_.begin(), narrowLanes_.end(), 0U);
+        return false;
+    };
     for (std::int64_t start = 0; start < size;) {
         std::int64_t length = std::min<std::int64_t>(Piece, size - start);
         while (length > 0 && start + length < size && isContinuation(data[start + length]))
             --length; // a piece holds whole sequences
         if (length == 0)
-            return false; // no lead byte anywhere
+            return refuse(); // no lead byte anywhere
         const unsigned char* piece = data + start;
         const std::size_t orderStart = order_.size();
 
-        std::fill(narrowLanes_.begin(), narrowLanes_.end(), 0U);
         std::uint32_t* byteLanes = narrowLanes_.data();
+        std::fill(byteLanes, byteLanes + 4 * 256, 0U);
         std::uint32_t* lanes = byteLanes + 4 * 256; // by character, U+0000 to U+07FF
         std::uint64_t bad = 0;
         std::uint64_t carry = 0; // continuation bytes expected at the start of the next block
 
+        const auto countAllBytes = [byteLanes](const unsigned char* block) {
+            for (int k = 0; k < 64; k += 4) {
+                ++byteLanes[block[k]];
+                ++byteLanes[256 + block[k + 1]];
+                ++byteLanes[512 + block[k + 2]];
+                ++byteLanes[768 + block[k + 3]];
+            }
+        };
         const auto countBlock = [&](const unsigned char* block, std::int64_t offset) {
-            if (allAscii64(block)) {
+            const std::uint64_t nonAscii = nonAsciiOf64(block);
+            if (nonAscii == 0) {
                 bad |= carry; // a sequence cut short by ASCII
                 carry = 0;
-                for (int k = 0; k < 64; k += 4) {
-                    ++byteLanes[block[k]];
-                    ++byteLanes[256 + block[k + 1]];
-                    ++byteLanes[512 + block[k + 2]];
-                    ++byteLanes[768 + block[k + 3]];
-                }
+                countAllBytes(block);
                 return;
             }
-            const ByteKinds kinds = kindsOf64(block);
+            const ByteKinds kinds = kindsOf64(block, nonAscii);
             const std::uint64_t expected =
                 (kinds.lead2 << 1) | (kinds.longer << 1) | (kinds.longer << 2) | (kinds.four << 3) | carry;
             carry = (kinds.lead2 >> 63) | (kinds.longer >> 63) | (kinds.longer >> 62) | (kinds.four >> 61);
             bad |= (expected ^ kinds.inside) | kinds.invalid;
-            // Mostly ASCII: every byte into the histogram (the others' slots go unread);
-            // a few ASCII bytes among longer characters: just those.
-            const std::uint64_t ascii = ~(kinds.inside | kinds.lead2 | kinds.longer | kinds.invalid);
-            if (bitCount(ascii) >= 16) {
-                for (int k = 0; k < 64; k += 4) {
-                    ++byteLanes[block[k]];
-                    ++byteLanes[256 + block[k + 1]];
-                    ++byteLanes[512 + block[k + 2]];
-                    ++byteLanes[768 + block[k + 3]];
-                }
+            // Mostly ASCII (as Latin text is, between its two-byte letters): every byte into
+            // the histogram (the others' slots go unread); a few ASCII bytes among longer
+            // characters: just those.
+            const std::uint64_t ascii = ~nonAscii;
+            if (kinds.longer == 0 || bitCount(ascii) >= 16) {
+                countAllBytes(block);
             } else {
                 for (std::uint64_t m = ascii; m != 0; m &= m - 1)
                     ++byteLanes[block[std::countr_zero(m)]];
@@ -277,22 +293,31 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
         };
         // Whole blocks while a byte follows them (a lead byte looks one byte ahead), then
         // the rest, padded with NUL bytes that are taken off again.
-        std::int64_t offset = 0;
-        for (; offset + 64 < length; offset += 64)
-            countBlock(piece + offset, offset);
         std::array<unsigned char, 64 + 4> rest{};
-        std::memcpy(rest.data(), piece + offset, static_cast<std::size_t>(length - offset));
-        countBlock(rest.data(), offset);
-        byteLanes[0] -= static_cast<std::uint32_t>(64 - (length - offset));
+        for (std::int64_t offset = 0; offset < length; offset += 64) {
+            const bool whole = offset + 64 < length;
+            if (!whole)
+                std::memcpy(rest.data(), piece + offset, static_cast<std::size_t>(length - offset));
+            countBlock(whole ? piece + offset : rest.data(), offset);
+        }
+        byteLanes[0] -= static_cast<std::uint32_t>((64 - length % 64) % 64);
         if (bad != 0 || carry != 0)
-            return false;
+            return refuse();
         for (std::size_t c = 0; c < 0x80; ++c)
             lanes[c] = byteLanes[c] + byteLanes[256 + c] + byteLanes[512 + c] + byteLanes[768 + c];
 
+        // Characters already in the table take their counts now; new ones wait for the
+        // rescan that finds where they first occur.
         int fresh = 0;
         for (std::size_t c = 0; c < NarrowSlots; ++c) {
-            if (lanes[c] != 0 && counts[c] == 0 && !(c < 32 && isRemoved(static_cast<char16_t>(c))))
+            if (lanes[c] == 0)
+                continue;
+            if (counts[c] == 0 && !(c < 32 && isRemoved(static_cast<char16_t>(c)))) {
                 ++fresh;
+            } else {
+                counts[c] += lanes[c];
+                lanes[c] = 0;
+            }
         }
         if (fresh > 0) {
             std::vector<char32_t> longer(order_.begin() + static_cast<std::ptrdiff_t>(orderStart), order_.end());
@@ -304,8 +329,7 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
             for (std::int64_t p = 0; fresh > 0 && p < length;) {
                 const Decoded decoded = decodeUtf8(piece + p);
                 const char32_t c = decoded.character;
-                if (c < NarrowSlots && lanes[c] != 0 && counts[c] == 0 &&
-                    !(c < 32 && isRemoved(static_cast<char16_t>(c)))) {
+                if (c < NarrowSlots && lanes[c] != 0) {
                     for (; next < longer.size() && longerAt[next] < length_ + p; ++next)
                         noteFirstOccurrence(longer[next], longerAt[next]);
                     noteFirstOccurrence(c, length_ + p);
@@ -318,8 +342,6 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
             for (; next < longer.size(); ++next)
                 noteFirstOccurrence(longer[next], longerAt[next]);
         }
-        for (std::size_t c = 0; c < NarrowSlots; ++c)
-            counts[c] += lanes[c];
 
         for (std::int64_t p = length - 1; p >= 0; --p) {
             if (piece[p] < 0x80 && isRemoved(piece[p]))
