@@ -128,21 +128,20 @@ std::uint64_t nonAsciiOf64(const unsigned char* p)
 #endif
 }
 
-// The kinds of 64 bytes as bit masks, bit k for byte k. A block with a byte that is never
-// valid is refused whole, so the masks may then hold it anywhere.
+// The kinds of 64 bytes as bit masks, bit k for byte k. The bytes never valid in UTF-8 are
+// among the leads (C0 and C1 with the two-byte ones, F5 to FF with the longer ones), which
+// are looked at one by one anyway, so they are refused there.
 struct ByteKinds
 {
-    std::uint64_t inside = 0;  // 80..BF, inside a sequence
-    std::uint64_t lead2 = 0;   // C2..DF
-    std::uint64_t longer = 0;  // E0..F4, the lead of three or four bytes
-    std::uint64_t four = 0;    // F0..F4
-    bool invalid = false;      // any of C0, C1, F5..FF
+    std::uint64_t inside = 0; // 80..BF, inside a sequence
+    std::uint64_t lead2 = 0;  // C0..DF
+    std::uint64_t longer = 0; // E0..FF, the lead of three or four bytes
+    std::uint64_t four = 0;   // F0..FF
 };
 
 ByteKinds kindsOf64(const unsigned char* p, std::uint64_t nonAscii)
 {
     std::uint64_t c0 = 0, e0 = 0, f0 = 0;
-    bool invalid = false;
 #if defined(__SSE2__)
     const auto load = [p](int q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q)); };
     // As signed bytes ASCII is 0..127 and the rest -128..-1, rising with the byte: the
@@ -152,33 +151,20 @@ ByteKinds kindsOf64(const unsigned char* p, std::uint64_t nonAscii)
         return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, bound))))
                << (16 * q);
     };
-    // Bytes never valid are only looked for, not placed.
-    const auto never = [](__m128i v) {
-        const __m128i c0OrC1 = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xFE))),
-                                              _mm_set1_epi8(static_cast<char>(0xC0)));
-        const __m128i fromF5 = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xF5))), v);
-        return _mm_or_si128(c0OrC1, fromF5);
-    };
-    const auto fromE0 = [](__m128i v) {
-        return _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(0xE0))), v);
-    };
     const __m128i v0 = load(0), v1 = load(1), v2 = load(2), v3 = load(3);
     c0 = atLeast(v0, 0xC0, 0) | atLeast(v1, 0xC0, 1) | atLeast(v2, 0xC0, 2) | atLeast(v3, 0xC0, 3);
-    invalid = _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(never(v0), never(v1)), _mm_or_si128(never(v2), never(v3)))) != 0;
     // Latin text seldom has a lead of three or four bytes: their masks only when needed.
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(fromE0(v0), fromE0(v1)), _mm_or_si128(fromE0(v2), fromE0(v3)))) !=
-        0) {
+    const __m128i top = _mm_max_epu8(_mm_max_epu8(v0, v1), _mm_max_epu8(v2, v3));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(top, _mm_set1_epi8(static_cast<char>(0xE0))), top)) != 0) {
         e0 = atLeast(v0, 0xE0, 0) | atLeast(v1, 0xE0, 1) | atLeast(v2, 0xE0, 2) | atLeast(v3, 0xE0, 3);
         f0 = atLeast(v0, 0xF0, 0) | atLeast(v1, 0xF0, 1) | atLeast(v2, 0xF0, 2) | atLeast(v3, 0xF0, 3);
     }
 #else
     for (int k = 0; k < 64; ++k) {
-        const unsigned byte = p[k];
         const std::uint64_t bit = std::uint64_t(1) << k;
-        c0 |= byte >= 0xC0 ? bit : 0;
-        e0 |= byte >= 0xE0 ? bit : 0;
-        f0 |= byte >= 0xF0 ? bit : 0;
-        invalid |= byte == 0xC0 || byte == 0xC1 || byte >= 0xF5;
+        c0 |= p[k] >= 0xC0 ? bit : 0;
+        e0 |= p[k] >= 0xE0 ? bit : 0;
+        f0 |= p[k] >= 0xF0 ? bit : 0;
     }
 #endif
     ByteKinds kinds;
@@ -186,8 +172,38 @@ ByteKinds kindsOf64(const unsigned char* p, std::uint64_t nonAscii)
     kinds.lead2 = nonAscii & c0 & ~e0;
     kinds.longer = nonAscii & e0;
     kinds.four = nonAscii & f0;
-    kinds.invalid = invalid;
     return kinds;
+}
+
+// The bytes of a mostly-ASCII block as the byte histogram takes them: a continuation byte
+// that follows the favored lead keeps its value, so the histogram's slots 80..BF count the
+// two-byte characters of that lead; any other continuation byte becomes FF (a byte no
+// character is counted by); the rest stay. Returns bit k set where byte k is the favored
+// lead and its continuation byte is in the block.
+std::uint64_t favoredLeadBytes(const unsigned char* p, unsigned char lead, unsigned char* out)
+{
+    std::uint64_t leads = 0;
+#if defined(__SSE2__)
+    const __m128i favored = _mm_set1_epi8(static_cast<char>(lead));
+    const __m128i fromC0 = _mm_set1_epi8(static_cast<char>(0xC0 - 256));
+    __m128i before = _mm_setzero_si128();
+    for (int q = 0; q < 4; ++q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
+        const __m128i isLead = _mm_cmpeq_epi8(v, favored);
+        leads |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(isLead))) << (16 * q);
+        const __m128i follows = _mm_or_si128(_mm_slli_si128(isLead, 1), _mm_srli_si128(before, 15));
+        const __m128i inside = _mm_cmpgt_epi8(fromC0, v); // 80..BF, below C0 as signed bytes
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * q), _mm_or_si128(v, _mm_andnot_si128(follows, inside)));
+        before = isLead;
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        const bool follows = k > 0 && p[k - 1] == lead;
+        out[k] = isContinuation(p[k]) && !follows ? 0xFF : p[k];
+        leads |= std::uint64_t(p[k] == lead) << k;
+    }
+#endif
+    return leads & ~(std::uint64_t(1) << 63);
 }
 
 // std::popcount without the POPCNT instruction is a library call; this stays inline.
@@ -233,6 +249,7 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
         std::uint32_t* lanes = byteLanes + 4 * 256; // by character, U+0000 to U+07FF
         std::uint64_t bad = 0;
         std::uint64_t carry = 0; // continuation bytes expected at the start of the next block
+        const unsigned char favoredLead = favoredLead_;
 
         const auto countAllBytes = [byteLanes](const unsigned char* block) {
             for (int k = 0; k < 64; k += 4) {
@@ -254,31 +271,36 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
             const std::uint64_t expected =
                 (kinds.lead2 << 1) | (kinds.longer << 1) | (kinds.longer << 2) | (kinds.four << 3) | carry;
             carry = (kinds.lead2 >> 63) | (kinds.longer >> 63) | (kinds.longer >> 62) | (kinds.four >> 61);
-            bad |= (expected ^ kinds.inside) | kinds.invalid;
+            bad |= expected ^ kinds.inside;
             // Mostly ASCII (as Latin text is, between its two-byte letters): every byte into
             // the histogram (the others' slots go unread); a few ASCII bytes among longer
             // characters: just those.
+            // The favored lead's characters ride along in the histogram.
             const std::uint64_t ascii = ~nonAscii;
+            std::uint64_t lead2 = kinds.lead2;
             if (kinds.longer == 0 || bitCount(ascii) >= 16) {
-                countAllBytes(block);
+                alignas(16) std::array<unsigned char, 64> counted;
+                lead2 &= ~favoredLeadBytes(block, favoredLead, counted.data());
+                countAllBytes(counted.data());
             } else {
                 for (std::uint64_t m = ascii; m != 0; m &= m - 1)
                     ++byteLanes[block[std::countr_zero(m)]];
             }
-            for (std::uint64_t m = kinds.lead2; m != 0; m &= m - 1) {
+            for (std::uint64_t m = lead2; m != 0; m &= m - 1) {
                 const int k = std::countr_zero(m);
+                bad |= block[k] < 0xC2; // C0 and C1 only make overlong forms
                 ++lanes[((block[k] & 0x1FU) << 6) | (block[k + 1] & 0x3FU)];
             }
             for (std::uint64_t m = kinds.longer; m != 0; m &= m - 1) {
                 const int k = std::countr_zero(m);
                 const unsigned lead = block[k], second = block[k + 1];
                 // The second byte's range narrows after E0, ED, F0 and F4 (no overlong
-                // forms, no surrogates, nothing past U+10FFFF).
+                // forms, no surrogates, nothing past U+10FFFF); F5 to FF lead nothing.
                 const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
                 const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
                 const bool four = lead >= 0xF0;
                 const bool cut = offset + k + (four ? 4 : 3) > length;
-                bad |= (second < low) | (second > high) | cut;
+                bad |= (second < low) | (second > high) | (lead > 0xF4) | cut;
                 if (cut)
                     continue;
                 if (!four) {
@@ -303,8 +325,19 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
         byteLanes[0] -= static_cast<std::uint32_t>((64 - length % 64) % 64);
         if (bad != 0 || carry != 0)
             return refuse();
+        const auto histogramCount = [byteLanes](std::size_t b) {
+            return byteLanes[b] + byteLanes[256 + b] + byteLanes[512 + b] + byteLanes[768 + b];
+        };
         for (std::size_t c = 0; c < 0x80; ++c)
-            lanes[c] = byteLanes[c] + byteLanes[256 + c] + byteLanes[512 + c] + byteLanes[768 + c];
+            lanes[c] = histogramCount(c);
+        const std::size_t favoredFirst = (favoredLead & 0x1FU) << 6;
+        for (std::size_t b = 0x80; b < 0xC0; ++b)
+            lanes[favoredFirst | (b & 0x3F)] += histogramCount(b);
+        // The next piece favors the lead byte most counted in this one's histogram.
+        for (std::size_t b = 0xC2; b < 0xE0; ++b) {
+            if (histogramCount(b) > histogramCount(favoredLead_))
+                favoredLead_ = static_cast<unsigned char>(b);
+        }
 
         // Characters already in the table take their counts now; new ones wait for the
         // rescan that finds where they first occur.
