@@ -250,6 +250,7 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
         std::uint64_t bad = 0;
         std::uint64_t carry = 0; // continuation bytes expected at the start of the next block
         const unsigned char favoredLead = favoredLead_;
+        std::uint32_t leadsSeen = 0b11 | 1U << (favoredLead & 0x1FU); // rows of 64 narrow slots in use, ASCII's first
 
         const auto countAllBytes = [byteLanes](const unsigned char* block) {
             for (int k = 0; k < 64; k += 4) {
@@ -289,6 +290,7 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
             for (std::uint64_t m = lead2; m != 0; m &= m - 1) {
                 const int k = std::countr_zero(m);
                 bad |= block[k] < 0xC2; // C0 and C1 only make overlong forms
+                leadsSeen |= 1U << (block[k] & 0x1FU);
                 ++lanes[((block[k] & 0x1FU) << 6) | (block[k + 1] & 0x3FU)];
             }
             for (std::uint64_t m = kinds.longer; m != 0; m &= m - 1) {
@@ -342,14 +344,17 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
         // Characters already in the table take their counts now; new ones wait for the
         // rescan that finds where they first occur.
         int fresh = 0;
-        for (std::size_t c = 0; c < NarrowSlots; ++c) {
-            if (lanes[c] == 0)
-                continue;
-            if (counts[c] == 0 && !(c < 32 && isRemoved(static_cast<char16_t>(c)))) {
-                ++fresh;
-            } else {
-                counts[c] += lanes[c];
-                lanes[c] = 0;
+        for (std::uint32_t rows = leadsSeen; rows != 0; rows &= rows - 1) {
+            const std::size_t row = static_cast<std::size_t>(std::countr_zero(rows)) << 6;
+            for (std::size_t c = row; c < row + 64; ++c) {
+                if (lanes[c] == 0)
+                    continue;
+                if (counts[c] == 0 && !(c < 32 && isRemoved(static_cast<char16_t>(c)))) {
+                    ++fresh;
+                } else {
+                    counts[c] += lanes[c];
+                    lanes[c] = 0;
+                }
             }
         }
         if (fresh > 0) {
