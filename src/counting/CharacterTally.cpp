@@ -175,6 +175,27 @@ ByteKinds kindsOf64(const unsigned char* p, std::uint64_t nonAscii)
     return kinds;
 }
 
+// The second bytes a lead of three or four bytes allows: low to low + span. The range
+// narrows after E0, ED, F0 and F4 (no overlong forms, no surrogates, nothing past
+// U+10FFFF); F5 to FF allow none (a low past every byte).
+struct SecondByteRange
+{
+    unsigned low;
+    unsigned span;
+};
+constexpr std::array<SecondByteRange, 256> SecondByteRanges = [] {
+    std::array<SecondByteRange, 256> ranges{};
+    for (unsigned lead = 0; lead < 256; ++lead) {
+        ranges[lead] = lead == 0xE0   ? SecondByteRange{0xA0, 0x1F}
+                       : lead == 0xED ? SecondByteRange{0x80, 0x1F}
+                       : lead == 0xF0 ? SecondByteRange{0x90, 0x2F}
+                       : lead == 0xF4 ? SecondByteRange{0x80, 0x0F}
+                       : lead > 0xF4  ? SecondByteRange{0x100, 0}
+                                      : SecondByteRange{0x80, 0x3F};
+    }
+    return ranges;
+}();
+
 // The bytes of a mostly-ASCII block as the byte histogram takes them: a continuation byte
 // that follows the favored lead keeps its value, so the histogram's slots 80..BF count the
 // two-byte characters of that lead; any other continuation byte becomes FF (a byte no
@@ -293,16 +314,14 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
                 leadsSeen |= 1U << (block[k] & 0x1FU);
                 ++lanes[((block[k] & 0x1FU) << 6) | (block[k + 1] & 0x3FU)];
             }
+            const bool nearEnd = offset + 64 + 3 > length; // elsewhere every sequence ends in the piece
             for (std::uint64_t m = kinds.longer; m != 0; m &= m - 1) {
                 const int k = std::countr_zero(m);
                 const unsigned lead = block[k], second = block[k + 1];
-                // The second byte's range narrows after E0, ED, F0 and F4 (no overlong
-                // forms, no surrogates, nothing past U+10FFFF); F5 to FF lead nothing.
-                const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-                const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+                const SecondByteRange range = SecondByteRanges[lead];
                 const bool four = lead >= 0xF0;
-                const bool cut = offset + k + (four ? 4 : 3) > length;
-                bad |= (second < low) | (second > high) | (lead > 0xF4) | cut;
+                const bool cut = nearEnd && offset + k + (four ? 4 : 3) > length;
+                bad |= ((second - range.low) > range.span) | cut;
                 if (cut)
                     continue;
                 if (!four) {
