@@ -240,10 +240,11 @@ int bitCount(std::uint64_t x)
 
 // Checks and counts 64 bytes at a time. The bytes' kinds come as bit masks: every
 // continuation byte must stand where a lead byte expects one, and nowhere else. ASCII goes
-// into a byte histogram in four interleaved copies, the characters of two bytes (U+0080 to
-// U+07FF) into a small histogram by their lead bytes, longer ones (checked whole) straight
-// into their entries. New entries of the histograms take their places by where they first
-// occur. Positions here are byte offsets, which keep the text's order.
+// into a byte histogram in four interleaved copies, and in a mostly-ASCII block so do the
+// characters of the favored lead (see favoredLeadBytes); the other characters of two bytes
+// (U+0080 to U+07FF) go into a small histogram by their lead bytes, longer ones (checked
+// whole) straight into their entries. New entries of the histograms take their places by
+// where they first occur. Positions here are byte offsets, which keep the text's order.
 bool CharacterTally::addUtf8(QByteArrayView bytes)
 {
     constexpr std::int64_t Piece = 1 << 16;
