@@ -111,60 +111,120 @@ Decoded decodeUtf8(const unsigned char* p)
             4};
 }
 
-// The kinds of 64 bytes as bit masks, bit k for byte k.
+// Bit k set for each byte k of 64 that is not ASCII.
+std::uint64_t nonAsciiOf64(const unsigned char* p)
+{
+#if defined(__SSE2__)
+    const auto signs = [p](int q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << (16 * q);
+    };
+    return signs(0) | signs(1) | signs(2) | signs(3);
+#else
+    std::uint64_t high = 0;
+    for (int k = 0; k < 64; ++k)
+        high |= std::uint64_t(p[k] >> 7) << k;
+    return high;
+#endif
+}
+
+// The kinds of 64 bytes as bit masks, bit k for byte k. The bytes never valid in UTF-8 are
+// among the leads (C0 and C1 with the two-byte ones, F5 to FF with the longer ones), which
+// are looked at one by one anyway, so they are refused there.
 struct ByteKinds
 {
-    std::uint64_t inside = 0;  // 80..BF, inside a sequence
-    std::uint64_t lead2 = 0;   // C2..DF
-    std::uint64_t longer = 0;  // E0..F4, the lead of three or four bytes
-    std::uint64_t four = 0;    // F0..F4
-    std::uint64_t invalid = 0; // C0, C1, F5..FF
+    std::uint64_t inside = 0; // 80..BF, inside a sequence
+    std::uint64_t lead2 = 0;  // C0..DF
+    std::uint64_t longer = 0; // E0..FF, the lead of three or four bytes
+    std::uint64_t four = 0;   // F0..FF
 };
 
-ByteKinds kindsOf64(const unsigned char* p)
+ByteKinds kindsOf64(const unsigned char* p, std::uint64_t nonAscii)
 {
-    ByteKinds kinds;
+    std::uint64_t c0 = 0, e0 = 0, f0 = 0;
 #if defined(__SSE2__)
-    // As signed bytes ASCII is 0..127 and the rest -128..-1, rising with the byte: each
-    // kind is a range, found from "at least" masks of the bytes with the high bit set.
-    const auto atLeast = [](__m128i v, int byte) {
-        return static_cast<std::uint64_t>(static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(byte - 1 - 256))))));
+    const auto load = [p](int q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q)); };
+    // As signed bytes ASCII is 0..127 and the rest -128..-1, rising with the byte: the
+    // "at least" masks of the non-ASCII bytes mark ranges (they also hold every ASCII byte).
+    const auto atLeast = [](__m128i v, int byte, int q) {
+        const __m128i bound = _mm_set1_epi8(static_cast<char>(byte - 1 - 256));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(v, bound))))
+               << (16 * q);
     };
-    std::uint64_t high = 0, c0 = 0, c2 = 0, e0 = 0, f0 = 0, f5 = 0;
-    for (int q = 0; q < 4; ++q) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
-        const int shift = 16 * q;
-        high |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(v))) << shift;
-        c0 |= atLeast(v, 0xC0) << shift;
-        c2 |= atLeast(v, 0xC2) << shift;
-        e0 |= atLeast(v, 0xE0) << shift;
-        f0 |= atLeast(v, 0xF0) << shift;
-        f5 |= atLeast(v, 0xF5) << shift;
+    const __m128i v0 = load(0), v1 = load(1), v2 = load(2), v3 = load(3);
+    c0 = atLeast(v0, 0xC0, 0) | atLeast(v1, 0xC0, 1) | atLeast(v2, 0xC0, 2) | atLeast(v3, 0xC0, 3);
+    // Latin text seldom has a lead of three or four bytes: their masks only when needed.
+    const __m128i top = _mm_max_epu8(_mm_max_epu8(v0, v1), _mm_max_epu8(v2, v3));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(top, _mm_set1_epi8(static_cast<char>(0xE0))), top)) != 0) {
+        e0 = atLeast(v0, 0xE0, 0) | atLeast(v1, 0xE0, 1) | atLeast(v2, 0xE0, 2) | atLeast(v3, 0xE0, 3);
+        f0 = atLeast(v0, 0xF0, 0) | atLeast(v1, 0xF0, 1) | atLeast(v2, 0xF0, 2) | atLeast(v3, 0xF0, 3);
     }
-    // The "at least" masks also hold every ASCII byte (positive as signed bytes).
-    kinds.inside = high & ~c0;
-    kinds.lead2 = high & c2 & ~e0;
-    kinds.longer = high & e0 & ~f5;
-    kinds.four = high & f0 & ~f5;
-    kinds.invalid = high & ((c0 & ~c2) | f5);
 #else
     for (int k = 0; k < 64; ++k) {
-        const unsigned byte = p[k];
         const std::uint64_t bit = std::uint64_t(1) << k;
-        if (byte >= 0x80 && byte < 0xC0)
-            kinds.inside |= bit;
-        else if (byte >= 0xC2 && byte < 0xE0)
-            kinds.lead2 |= bit;
-        else if (byte >= 0xE0 && byte <= 0xF4)
-            kinds.longer |= bit;
-        else if (byte >= 0xC0)
-            kinds.invalid |= bit;
-        if (byte >= 0xF0 && byte <= 0xF4)
-            kinds.four |= bit;
+        c0 |= p[k] >= 0xC0 ? bit : 0;
+        e0 |= p[k] >= 0xE0 ? bit : 0;
+        f0 |= p[k] >= 0xF0 ? bit : 0;
     }
 #endif
+    ByteKinds kinds;
+    kinds.inside = nonAscii & ~c0;
+    kinds.lead2 = nonAscii & c0 & ~e0;
+    kinds.longer = nonAscii & e0;
+    kinds.four = nonAscii & f0;
     return kinds;
+}
+
+// The second bytes a lead of three or four bytes allows: low to low + span. The range
+// narrows after E0, ED, F0 and F4 (no overlong forms, no surrogates, nothing past
+// U+10FFFF); F5 to FF allow none (a low past every byte).
+struct SecondByteRange
+{
+    unsigned low;
+    unsigned span;
+};
+constexpr std::array<SecondByteRange, 256> SecondByteRanges = [] {
+    std::array<SecondByteRange, 256> ranges{};
+    for (unsigned lead = 0; lead < 256; ++lead) {
+        ranges[lead] = lead == 0xE0   ? SecondByteRange{0xA0, 0x1F}
+                       : lead == 0xED ? SecondByteRange{0x80, 0x1F}
+                       : lead == 0xF0 ? SecondByteRange{0x90, 0x2F}
+                       : lead == 0xF4 ? SecondByteRange{0x80, 0x0F}
+                       : lead > 0xF4  ? SecondByteRange{0x100, 0}
+                                      : SecondByteRange{0x80, 0x3F};
+    }
+    return ranges;
+}();
+
+// The bytes of a mostly-ASCII block as the byte histogram takes them: a continuation byte
+// that follows the favored lead keeps its value, so the histogram's slots 80..BF count the
+// two-byte characters of that lead; any other continuation byte becomes FF (a byte no
+// character is counted by); the rest stay. Returns bit k set where byte k is the favored
+// lead and its continuation byte is in the block.
+std::uint64_t favoredLeadBytes(const unsigned char* p, unsigned char lead, unsigned char* out)
+{
+    std::uint64_t leads = 0;
+#if defined(__SSE2__)
+    const __m128i favored = _mm_set1_epi8(static_cast<char>(lead));
+    const __m128i fromC0 = _mm_set1_epi8(static_cast<char>(0xC0 - 256));
+    __m128i before = _mm_setzero_si128();
+    for (int q = 0; q < 4; ++q) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * q));
+        const __m128i isLead = _mm_cmpeq_epi8(v, favored);
+        leads |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(isLead))) << (16 * q);
+        const __m128i follows = _mm_or_si128(_mm_slli_si128(isLead, 1), _mm_srli_si128(before, 15));
+        const __m128i inside = _mm_cmpgt_epi8(fromC0, v); // 80..BF, below C0 as signed bytes
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * q), _mm_or_si128(v, _mm_andnot_si128(follows, inside)));
+        before = isLead;
+    }
+#else
+    for (int k = 0; k < 64; ++k) {
+        const bool follows = k > 0 && p[k - 1] == lead;
+        out[k] = isContinuation(p[k]) && !follows ? 0xFF : p[k];
+        leads |= std::uint64_t(p[k] == lead) << k;
+    }
+#endif
+    return leads & ~(std::uint64_t(1) << 63);
 }
 
 // std::popcount without the POPCNT instruction is a library call; this stays inline.
@@ -176,25 +236,15 @@ int bitCount(std::uint64_t x)
     return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
 }
 
-bool allAscii64(const unsigned char* p)
-{
-    std::uint64_t any = 0;
-    for (int k = 0; k < 64; k += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + k, sizeof word);
-        any |= word;
-    }
-    return (any & 0x8080808080808080ULL) == 0;
-}
-
 } // namespace
 
 // Checks and counts 64 bytes at a time. The bytes' kinds come as bit masks: every
 // continuation byte must stand where a lead byte expects one, and nowhere else. ASCII goes
-// into a byte histogram in four interleaved copies, the characters of two bytes (U+0080 to
-// U+07FF) into a small histogram by their lead bytes, longer ones (checked whole) straight
-// into their entries. New entries of the histograms take their places by where they first
-// occur. Positions here are byte offsets, which keep the text's order.
+// into a byte histogram in four interleaved copies, and in a mostly-ASCII block so do the
+// characters of the favored lead (see favoredLeadBytes); the other characters of two bytes
+// (U+0080 to U+07FF) go into a small histogram by their lead bytes, longer ones (checked
+// whole) straight into their entries. New entries of the histograms take their places by
+// where they first occur. Positions here are byte offsets, which keep the text's order.
 bool CharacterTally::addUtf8(QByteArrayView bytes)
 {
     constexpr std::int64_t Piece = 1 << 16;
@@ -202,67 +252,77 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::int64_t size = bytes.size();
     std::int64_t* counts = counts_.data();
-    narrowLanes_.resize(4 * 256 + NarrowSlots);
+    narrowLanes_.resize(4 * 256 + NarrowSlots); // the character slots stay zero between pieces
+    const auto refuse = [this] {
+        std::fill(narrowLanes_.begin(), narrowLanes_.end(), 0U);
+        return false;
+    };
     for (std::int64_t start = 0; start < size;) {
         std::int64_t length = std::min<std::int64_t>(Piece, size - start);
         while (length > 0 && start + length < size && isContinuation(data[start + length]))
             --length; // a piece holds whole sequences
         if (length == 0)
-            return false; // no lead byte anywhere
+            return refuse(); // no lead byte anywhere
         const unsigned char* piece = data + start;
         const std::size_t orderStart = order_.size();
 
-        std::fill(narrowLanes_.begin(), narrowLanes_.end(), 0U);
         std::uint32_t* byteLanes = narrowLanes_.data();
+        std::fill(byteLanes, byteLanes + 4 * 256, 0U);
         std::uint32_t* lanes = byteLanes + 4 * 256; // by character, U+0000 to U+07FF
         std::uint64_t bad = 0;
         std::uint64_t carry = 0; // continuation bytes expected at the start of the next block
+        const unsigned char favoredLead = favoredLead_;
+        std::uint32_t leadsSeen = 0b11 | 1U << (favoredLead & 0x1FU); // rows of 64 narrow slots in use, ASCII's first
 
+        const auto countAllBytes = [byteLanes](const unsigned char* block) {
+            for (int k = 0; k < 64; k += 4) {
+                ++byteLanes[block[k]];
+                ++byteLanes[256 + block[k + 1]];
+                ++byteLanes[512 + block[k + 2]];
+                ++byteLanes[768 + block[k + 3]];
+            }
+        };
         const auto countBlock = [&](const unsigned char* block, std::int64_t offset) {
-            if (allAscii64(block)) {
+            const std::uint64_t nonAscii = nonAsciiOf64(block);
+            if (nonAscii == 0) {
                 bad |= carry; // a sequence cut short by ASCII
                 carry = 0;
-                for (int k = 0; k < 64; k += 4) {
-                    ++byteLanes[block[k]];
-                    ++byteLanes[256 + block[k + 1]];
-                    ++byteLanes[512 + block[k + 2]];
-                    ++byteLanes[768 + block[k + 3]];
-                }
+                countAllBytes(block);
                 return;
             }
-            const ByteKinds kinds = kindsOf64(block);
+            const ByteKinds kinds = kindsOf64(block, nonAscii);
             const std::uint64_t expected =
                 (kinds.lead2 << 1) | (kinds.longer << 1) | (kinds.longer << 2) | (kinds.four << 3) | carry;
             carry = (kinds.lead2 >> 63) | (kinds.longer >> 63) | (kinds.longer >> 62) | (kinds.four >> 61);
-            bad |= (expected ^ kinds.inside) | kinds.invalid;
-            // Mostly ASCII: every byte into the histogram (the others' slots go unread);
-            // a few ASCII bytes among longer characters: just those.
-            const std::uint64_t ascii = ~(kinds.inside | kinds.lead2 | kinds.longer | kinds.invalid);
-            if (bitCount(ascii) >= 16) {
-                for (int k = 0; k < 64; k += 4) {
-                    ++byteLanes[block[k]];
-                    ++byteLanes[256 + block[k + 1]];
-                    ++byteLanes[512 + block[k + 2]];
-                    ++byteLanes[768 + block[k + 3]];
-                }
+            bad |= expected ^ kinds.inside;
+            // Mostly ASCII (as Latin text is, between its two-byte letters): every byte into
+            // the histogram (the others' slots go unread); a few ASCII bytes among longer
+            // characters: just those.
+            // The favored lead's characters ride along in the histogram.
+            const std::uint64_t ascii = ~nonAscii;
+            std::uint64_t lead2 = kinds.lead2;
+            if (kinds.longer == 0 || bitCount(ascii) >= 16) {
+                alignas(16) std::array<unsigned char, 64> counted;
+                lead2 &= ~favoredLeadBytes(block, favoredLead, counted.data());
+                countAllBytes(counted.data());
             } else {
                 for (std::uint64_t m = ascii; m != 0; m &= m - 1)
                     ++byteLanes[block[std::countr_zero(m)]];
             }
-            for (std::uint64_t m = kinds.lead2; m != 0; m &= m - 1) {
+            for (std::uint64_t m = lead2; m != 0; m &= m - 1) {
                 const int k = std::countr_zero(m);
+                bad |= block[k] < 0xC2; // C0 and C1 only make overlong forms
+                leadsSeen |= 1U << (block[k] & 0x1FU);
                 ++lanes[((block[k] & 0x1FU) << 6) | (block[k + 1] & 0x3FU)];
             }
+            const bool nearEnd = offset + 64 + 3 > length; // elsewhere every sequence ends in the piece
             for (std::uint64_t m = kinds.longer; m != 0; m &= m - 1) {
                 const int k = std::countr_zero(m);
                 const unsigned lead = block[k], second = block[k + 1];
-                // The second byte's range narrows after E0, ED, F0 and F4 (no overlong
-                // forms, no surrogates, nothing past U+10FFFF).
-                const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
-                const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+                const SecondByteRange range = SecondByteRanges[lead];
                 const bool four = lead >= 0xF0;
-                const bool cut = offset + k + (four ? 4 : 3) > length;
-                bad |= (second < low) | (second > high) | cut;
+                const bool cut = nearEnd && offset + k + (four ? 4 : 3) > length;
+                bad |= ((second - range.low) > range.span) | cut;
                 if (cut)
                     continue;
                 if (!four) {
@@ -277,22 +337,45 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
         };
         // Whole blocks while a byte follows them (a lead byte looks one byte ahead), then
         // the rest, padded with NUL bytes that are taken off again.
-        std::int64_t offset = 0;
-        for (; offset + 64 < length; offset += 64)
-            countBlock(piece + offset, offset);
         std::array<unsigned char, 64 + 4> rest{};
-        std::memcpy(rest.data(), piece + offset, static_cast<std::size_t>(length - offset));
-        countBlock(rest.data(), offset);
-        byteLanes[0] -= static_cast<std::uint32_t>(64 - (length - offset));
+        for (std::int64_t offset = 0; offset < length; offset += 64) {
+            const bool whole = offset + 64 < length;
+            if (!whole)
+                std::memcpy(rest.data(), piece + offset, static_cast<std::size_t>(length - offset));
+            countBlock(whole ? piece + offset : rest.data(), offset);
+        }
+        byteLanes[0] -= static_cast<std::uint32_t>((64 - length % 64) % 64);
         if (bad != 0 || carry != 0)
-            return false;
+            return refuse();
+        const auto histogramCount = [byteLanes](std::size_t b) {
+            return byteLanes[b] + byteLanes[256 + b] + byteLanes[512 + b] + byteLanes[768 + b];
+        };
         for (std::size_t c = 0; c < 0x80; ++c)
-            lanes[c] = byteLanes[c] + byteLanes[256 + c] + byteLanes[512 + c] + byteLanes[768 + c];
+            lanes[c] = histogramCount(c);
+        const std::size_t favoredFirst = (favoredLead & 0x1FU) << 6;
+        for (std::size_t b = 0x80; b < 0xC0; ++b)
+            lanes[favoredFirst | (b & 0x3F)] += histogramCount(b);
+        // The next piece favors the lead byte most counted in this one's histogram.
+        for (std::size_t b = 0xC2; b < 0xE0; ++b) {
+            if (histogramCount(b) > histogramCount(favoredLead_))
+                favoredLead_ = static_cast<unsigned char>(b);
+        }
 
+        // Characters already in the table take their counts now; new ones wait for the
+        // rescan that finds where they first occur.
         int fresh = 0;
-        for (std::size_t c = 0; c < NarrowSlots; ++c) {
-            if (lanes[c] != 0 && counts[c] == 0 && !(c < 32 && isRemoved(static_cast<char16_t>(c))))
-                ++fresh;
+        for (std::uint32_t rows = leadsSeen; rows != 0; rows &= rows - 1) {
+            const std::size_t row = static_cast<std::size_t>(std::countr_zero(rows)) << 6;
+            for (std::size_t c = row; c < row + 64; ++c) {
+                if (lanes[c] == 0)
+                    continue;
+                if (counts[c] == 0 && !(c < 32 && isRemoved(static_cast<char16_t>(c)))) {
+                    ++fresh;
+                } else {
+                    counts[c] += lanes[c];
+                    lanes[c] = 0;
+                }
+            }
         }
         if (fresh > 0) {
             std::vector<char32_t> longer(order_.begin() + static_cast<std::ptrdiff_t>(orderStart), order_.end());
@@ -304,8 +387,7 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
             for (std::int64_t p = 0; fresh > 0 && p < length;) {
                 const Decoded decoded = decodeUtf8(piece + p);
                 const char32_t c = decoded.character;
-                if (c < NarrowSlots && lanes[c] != 0 && counts[c] == 0 &&
-                    !(c < 32 && isRemoved(static_cast<char16_t>(c)))) {
+                if (c < NarrowSlots && lanes[c] != 0) {
                     for (; next < longer.size() && longerAt[next] < length_ + p; ++next)
                         noteFirstOccurrence(longer[next], longerAt[next]);
                     noteFirstOccurrence(c, length_ + p);
@@ -318,8 +400,6 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
             for (; next < longer.size(); ++next)
                 noteFirstOccurrence(longer[next], longerAt[next]);
         }
-        for (std::size_t c = 0; c < NarrowSlots; ++c)
-            counts[c] += lanes[c];
 
         for (std::int64_t p = length - 1; p >= 0; --p) {
             if (piece[p] < 0x80 && isRemoved(piece[p]))

@@ -69,6 +69,7 @@ private:
     std::int64_t length_ = 0;                // units fed so far, removed ones included
     std::int64_t lastCounted_ = -1;          // position of the last unit that takes part
     std::vector<std::uint32_t> narrowLanes_; // addUtf8's histogram, kept to save allocations
+    unsigned char favoredLead_ = 0xC3;       // addUtf8's most frequent two-byte lead so far (Latin-1 letters first)
 };
 
 } // namespace glyphtally

@@ -4,6 +4,7 @@
 #include "counting/HeadlessWindow.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
+#include "platform/TextEncoding.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -297,6 +298,64 @@ private slots:
         }
     }
 
+    // Mostly-ASCII text whose two-byte letters change lead now and then (the tally counts
+    // the most frequent lead's letters with its byte histogram), with a few longer
+    // characters, fed in pieces cut where characters start, long enough to span several of
+    // the tally's own pieces; then with one byte changed, refused exactly when a UTF-8
+    // decoder refuses it, and counted as the decoded text when it is still valid.
+    void latinUtf8CountsAsItsText()
+    {
+        QRandomGenerator random(34);
+        static const char32_t letters[] = {U'\u00E9', U'\u00E0', U'\u00E7', U'\u0153', U'\u0142', U'\u0151',
+                                           U'\u0416', U'\u0436', U'\u0080', U'\u07FF', U'\u2014', U'\U0001F600'};
+        static const char16_t ascii[] = u"etaoin shrdlu\r\n\t\x7F";
+        const auto pick = [&random](const auto& from, int size) { return from[random.bounded(size)]; };
+        for (int round = 0; round < 40; ++round) {
+            QString text;
+            QByteArray bytes;
+            QList<qsizetype> ends; // where the pieces end
+            char32_t favored = letters[0];
+            const int length = random.bounded(round % 4 == 0 ? 150000 : 3000);
+            for (int k = 0; k < length; ++k) {
+                if (random.bounded(2000) == 0)
+                    favored = pick(letters, int(std::size(letters)));
+                const int roll = random.bounded(100);
+                const char32_t c = roll < 7   ? favored
+                                   : roll < 9 ? pick(letters, int(std::size(letters)))
+                                              : char32_t(pick(ascii, int(std::size(ascii)) - 1));
+                const QString character = QString::fromUcs4(&c, 1);
+                text += character;
+                bytes += character.toUtf8();
+                if (random.bounded(5000) == 0)
+                    ends << bytes.size();
+            }
+            ends << bytes.size();
+
+            CharacterTally whole{u'\r', u'\n'};
+            whole.add(text);
+            CharacterTally fed{u'\r', u'\n'};
+            qsizetype from = 0;
+            for (const qsizetype end : std::as_const(ends)) {
+                QVERIFY(fed.addUtf8(QByteArrayView(bytes).sliced(from, end - from)));
+                from = end;
+            }
+            QCOMPARE(entriesOf(fed), entriesOf(whole));
+
+            if (bytes.isEmpty())
+                continue;
+            QByteArray damaged = bytes;
+            damaged[random.bounded(damaged.size())] = char(random.bounded(256));
+            const bool valid = validUtf8Prefix(damaged).valid == damaged.size();
+            CharacterTally tally{u'\r', u'\n'};
+            QCOMPARE(tally.addUtf8(damaged), valid);
+            if (valid) {
+                CharacterTally decoded{u'\r', u'\n'};
+                decoded.add(QString::fromUtf8(damaged));
+                QCOMPARE(entriesOf(tally), entriesOf(decoded));
+            }
+        }
+    }
+
     void damagedUtf8IsRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -322,6 +381,16 @@ private slots:
         QTest::newRow("F5") << QByteArray("\xF5\x80\x80\x80") << false;
         QTest::newRow("FF after ASCII run") << QByteArray("abcdefghijklmnop\xFF") << false;
         QTest::newRow("continuation after eight ASCII") << QByteArray("abcdefgh\x80") << false;
+        // Around the 64-byte blocks the bytes are checked in.
+        const QByteArray run(62, 'a');
+        QTest::newRow("letter across a block joint") << run + "b\xC3\xA9" << true;
+        QTest::newRow("letter cut by a block joint") << run + "b\xC3"
+                                                              "a"
+                                                     << false;
+        QTest::newRow("continuation opening a block") << run + "bc\xA9" << false;
+        QTest::newRow("emoji across a block joint") << run + "\xF0\x9F\x98\x80" << true;
+        QTest::newRow("C1 in a Latin block") << run + "\xC3\xA9\xC1\xA9" << false;
+        QTest::newRow("FF in a Latin block") << QByteArray("caf\xC3\xA9 \xFF") + run << false;
     }
 
     void damagedUtf8IsRefused()
