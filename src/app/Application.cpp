@@ -1,12 +1,12 @@
 #include "Application.h"
 
 #include "Form1.h"
+#include "core/CodePageSettings.h"
+#include "platform/AnsiCodePage.h"
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
 #include "platform/native/QtDesktop.h"
 #include "platform/native/QtDialogs.h"
-#include "core/MainModule.h"
-#include "platform/AnsiCodePage.h"
 #include "platform/spreadsheet/LibreOfficeProgram.h"
 #include "platform/word/NativeDocumentReader.h"
 

@@ -4,7 +4,7 @@
 
 #include "SampleFiles.h"
 #include "core/HandlerTrap.h"
-#include "core/MainModule.h"
+#include "core/PathChecks.h"
 #include "platform/Failure.h"
 #include "platform/seams/Desktop.h"
 #include "platform/seams/FileSystem.h"
@@ -76,8 +76,8 @@ void Form1::Form_Load()
     const auto snapshotIsEmpty = [this] { return services_.settings.read(u"Snapshot"_s, QString()).isEmpty(); };
 
     step(100, [&] { ApplySkin(); });
-    const QString handPointer = JoinPath(services_.programFolder, u"HAND-M.CUR"_s);
-    if (step(104, [&] { return FileExists(services_.fileSystem, handPointer); }).value_or(true))
+    const QString handPointer = joinPath(services_.programFolder, u"HAND-M.CUR"_s);
+    if (step(104, [&] { return fileExists(services_.fileSystem, handPointer); }).value_or(true))
         step(106, [&] { customPointer_ = loadCursorFile(handPointer); });
     step(108, [&] { OpenHomePageByChance(); });
     step(108, [&] {
@@ -103,7 +103,7 @@ void Form1::Form_Load()
 
 void Form1::ApplySkin()
 {
-    const QString skinFolder = JoinPath(services_.programFolder, u"x"_s);
+    const QString skinFolder = joinPath(services_.programFolder, u"x"_s);
     if (services_.fileSystem.listFiles(skinFolder, u"o.cjs"_s).isEmpty())
         return;
     paintButtonFace(*this);

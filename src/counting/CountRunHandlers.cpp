@@ -1,12 +1,12 @@
 #include "CountRunHandlers.h"
 
-#include "CharF.h"
 #include "CharacterTally.h"
-#include "RFTSFSO.h"
-#include "Word1.h"
+#include "DocumentRunReader.h"
+#include "ResultRows.h"
+#include "TextFileReader.h"
+#include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
-#include "core/MainModule.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
 #include "core/PacedYield.h"
@@ -98,7 +98,7 @@ void CountRunHandlers::tallyTextFile(const QString& path, TextFileReading& readi
     reading.fileTally.reset();
     if (!reading.encoding)
         reading.encoding.emplace(configuredTextEncoding(services_.settings));
-    ReadTextFileChunks(
+    readTextFileChunks(
         services_.fileSystem, *reading.encoding, path,
         [&](const TextChunk& chunk) {
             chunk.addTo(reading.fileTally);
@@ -149,7 +149,7 @@ void CountRunHandlers::PushButton4_Click()
             step(136, [&] { runTally.merge(fileTally); });
             step(140, [&] { progress.setProgressValue(i); });
         }
-        step(150, [&] { CountCharacterFrequency(runTally, window_.resultsList(), QString(), window_); });
+        step(150, [&] { appendResultRows(runTally, window_.resultsList(), QString(), window_); });
     } else if (step(152, [&] { return window_.option1(); }).value_or(false)) {
         // Each file's rows count that file alone.
         step(156, [&] { progress.setProgressMaximum(fileList.itemCount()); });
@@ -159,7 +159,7 @@ void CountRunHandlers::PushButton4_Click()
             step(180, [&] { progress.setProgressValue(i); });
             step(188, [&] {
                 reportingFailure(onCountFailure_, path,
-                                 [&] { CountCharacterFrequency(fileTally, window_.resultsList(), path, window_); });
+                                 [&] { appendResultRows(fileTally, window_.resultsList(), path, window_); });
             });
         }
     }
@@ -181,7 +181,7 @@ CountRunHandlers::WordEntry CountRunHandlers::readWordEntry(HandlerTrap& step, i
     // A document that cannot be read counts as an empty text.
     QString text =
         step(labels.read, [&] {
-            return reportingFailure(onReadFailure_, path, [&] { return ReadWordDocument(window_, services_, path); });
+            return reportingFailure(onReadFailure_, path, [&] { return readDocumentForRun(window_, services_, path); });
         }).value_or(QString());
     return {path, std::move(text)};
 }
@@ -204,7 +204,7 @@ void CountRunHandlers::PushButton7_Click()
             const WordEntry entry = readWordEntry(step, i, {118, 120, 122, 124});
             step(126, [&] { tally.add(entry.text); });
         }
-        step(138, [&] { CountCharacterFrequency(tally, window_.resultsList(), QString(), window_); });
+        step(138, [&] { appendResultRows(tally, window_.resultsList(), QString(), window_); });
     } else if (step(140, [&] { return window_.option1(); }).value_or(false)) {
         // Each file's rows count that file alone.
         const int fileCount = step(144, [&] { return fileList.itemCount(); }).value_or(0);
@@ -216,7 +216,7 @@ void CountRunHandlers::PushButton7_Click()
             });
             step(164, [&] {
                 reportingFailure(onCountFailure_, entry.path,
-                                 [&] { CountCharacterFrequency(tally, window_.resultsList(), entry.path, window_); });
+                                 [&] { appendResultRows(tally, window_.resultsList(), entry.path, window_); });
             });
         }
     }

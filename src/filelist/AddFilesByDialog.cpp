@@ -5,9 +5,9 @@
 #include "NormalizeBackslashes.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
-#include "core/MainModule.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
+#include "core/PathChecks.h"
 #include "core/Services.h"
 #include "platform/Failure.h"
 #include "platform/seams/FileDialogs.h"
@@ -87,7 +87,7 @@ void FileListHandlers::PushButton1_Click()
     }
     for (qsizetype name = 1; name < parts.size(); ++name) {
         // A folder that ends in a separator, such as a root, must not give a doubled one.
-        const QString path = NormalizeBackslashes(JoinPath(parts[0], parts[name]));
+        const QString path = NormalizeBackslashes(joinPath(parts[0], parts[name]));
         addChosenFile(step, NamedFileLabels, window_, services_, path);
     }
 }

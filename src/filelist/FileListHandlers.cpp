@@ -3,8 +3,8 @@
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
 #include "core/ListViewWidget.h"
-#include "core/MainModule.h"
 #include "core/MainWindow.h"
+#include "core/PathChecks.h"
 #include "core/Services.h"
 
 using namespace Qt::StringLiterals;
@@ -14,7 +14,7 @@ namespace glyphtally {
 FileListHandlers::FileListHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox,
                                    ListViewWidget& listView)
     : window_(window), services_(services), errorBox_(errorBox), listView_(listView),
-      reordering_(window, listView, services.fileSystem, JoinPath(services.programFolder, u"drag.ico"_s))
+      reordering_(window, listView, services.fileSystem, joinPath(services.programFolder, u"drag.ico"_s))
 {
 }
 

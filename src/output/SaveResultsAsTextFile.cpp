@@ -2,11 +2,12 @@
 
 #include "ResultsFileLine.h"
 #include "ResultsTextFile.h"
+#include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
-#include "core/MainModule.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
+#include "core/PathChecks.h"
 #include "core/Services.h"
 #include "platform/seams/Desktop.h"
 #include "platform/seams/FileDialogs.h"
@@ -39,7 +40,7 @@ void OutputHandlers::PushButton6_Click()
         return;
 
     bool replace = true; // [124]
-    if (step(120, [&] { return FileExists(services_.fileSystem, name); }).value_or(false)) {
+    if (step(120, [&] { return fileExists(services_.fileSystem, name); }).value_or(false)) {
         replace = step(122, [&] {
                       return askYesNo(services_.messages, window_.applicationTitle(),
                                       u"Are you sure you wish to overwrite "_s + name + u" ?"_s);

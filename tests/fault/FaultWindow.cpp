@@ -1,6 +1,6 @@
 #include "FaultWindow.h"
 
-#include "core/MainModule.h"
+#include "core/CodePageSettings.h"
 #include "platform/word/NativeDocumentReader.h"
 
 #include <QFile>
