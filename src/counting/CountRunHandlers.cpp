@@ -140,7 +140,7 @@ void CountRunHandlers::PushButton4_Click()
     TextFileReading reading(services_.eventLoop);
     const CharacterTally& fileTally = reading.fileTally;
 
-    if (step(112, [&] { return window_.option2(); }).value_or(false)) {
+    if (step(112, [&] { return window_.oneCountSelected(); }).value_or(false)) {
         step(114, [&] { runTally.reset(); });
         step(116, [&] { progress.setProgressMaximum(fileList.itemCount()); });
         const int fileCount = step(118, [&] { return fileList.itemCount(); }).value_or(0);
@@ -150,7 +150,7 @@ void CountRunHandlers::PushButton4_Click()
             step(140, [&] { progress.setProgressValue(i); });
         }
         step(150, [&] { appendResultRows(runTally, window_.resultsList(), QString(), window_); });
-    } else if (step(152, [&] { return window_.option1(); }).value_or(false)) {
+    } else if (step(152, [&] { return window_.separateCountsSelected(); }).value_or(false)) {
         // Each file's rows count that file alone.
         step(156, [&] { progress.setProgressMaximum(fileList.itemCount()); });
         const int fileCount = step(158, [&] { return fileList.itemCount(); }).value_or(0);
@@ -197,7 +197,7 @@ void CountRunHandlers::PushButton7_Click()
     // Paragraph and line breaks and the cell-end bell are taken out of the counted text.
     CharacterTally tally{u'\r', u'\n', u'\a'};
 
-    if (step(112, [&] { return window_.option2(); }).value_or(false)) {
+    if (step(112, [&] { return window_.oneCountSelected(); }).value_or(false)) {
         step(114, [&] { tally.reset(); });
         const int fileCount = step(116, [&] { return fileList.itemCount(); }).value_or(0);
         for (int i = 1; i <= fileCount; ++i) {
@@ -205,7 +205,7 @@ void CountRunHandlers::PushButton7_Click()
             step(126, [&] { tally.add(entry.text); });
         }
         step(138, [&] { appendResultRows(tally, window_.resultsList(), QString(), window_); });
-    } else if (step(140, [&] { return window_.option1(); }).value_or(false)) {
+    } else if (step(140, [&] { return window_.separateCountsSelected(); }).value_or(false)) {
         // Each file's rows count that file alone.
         const int fileCount = step(144, [&] { return fileList.itemCount(); }).value_or(0);
         for (int i = 1; i <= fileCount; ++i) {

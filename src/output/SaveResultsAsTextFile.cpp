@@ -59,9 +59,9 @@ void OutputHandlers::PushButton6_Click()
     for (int r = 1; r <= rows; ++r) {
         step(134, [&] { services_.eventLoop.yield(); });
         // [136, 140] The mode is read for every row, as it may change while we yield.
-        if (window_.option1())
+        if (window_.separateCountsSelected())
             step(138, [&] { file.writeLine(ResultsFileLine(results.item(r), CountMode::SeparateCountsPerFile)); });
-        else if (window_.option2())
+        else if (window_.oneCountSelected())
             step(142, [&] { file.writeLine(ResultsFileLine(results.item(r), CountMode::OneCountForAllFiles)); });
     }
     step(146, [&] { file.close(); });
