@@ -1,5 +1,6 @@
 #include "SampleFiles.h"
 
+#include "core/CodeLocations.h"
 #include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
@@ -97,7 +98,7 @@ void SampleFiles::RecordSampleFiles()
 
 void SampleFiles::PushButton10_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton10_Click "_s);
+    HandlerTrap step(errorBox_, locations::LoadSampleFiles);
     step(100, [&] { LoadSampleFiles(window_.fileList()); });
 }
 

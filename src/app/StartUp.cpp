@@ -3,6 +3,7 @@
 #include "Form1.h"
 
 #include "SampleFiles.h"
+#include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
 #include "core/PathChecks.h"
 #include "platform/Failure.h"
@@ -72,7 +73,7 @@ QString shortenedTitle(const QString& productName)
 
 void Form1::Form_Load()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.Form_Load "_s);
+    HandlerTrap step(errorBox_, locations::StartUp);
     const auto snapshotIsEmpty = [this] { return services_.settings.read(u"Snapshot"_s, QString()).isEmpty(); };
 
     step(100, [&] { ApplySkin(); });

@@ -4,6 +4,7 @@
 #include "DocumentRunReader.h"
 #include "ResultRows.h"
 #include "TextFileReader.h"
+#include "core/CodeLocations.h"
 #include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
@@ -129,7 +130,7 @@ QString CountRunHandlers::readTextEntry(HandlerTrap& step, int number, const Tex
 
 void CountRunHandlers::PushButton4_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton4_Click "_s);
+    HandlerTrap step(errorBox_, locations::CountTextFiles);
     ListViewModel& fileList = window_.fileList();
     ProgressDisplay& progress = window_.progressBar();
 
@@ -188,7 +189,7 @@ CountRunHandlers::WordEntry CountRunHandlers::readWordEntry(HandlerTrap& step, i
 
 void CountRunHandlers::PushButton7_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton7_Click "_s);
+    HandlerTrap step(errorBox_, locations::CountWordDocuments);
     ListViewModel& fileList = window_.fileList();
 
     if (!startRun(step, {176, 178}))

@@ -3,6 +3,7 @@
 #include "AddFolder.h"
 #include "FileListHandlers.h"
 #include "NormalizeBackslashes.h"
+#include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
@@ -63,7 +64,7 @@ void addChosenFile(HandlerTrap& step, AddLabels labels, MainWindow& window, Serv
 
 void FileListHandlers::PushButton1_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton1_Click "_s);
+    HandlerTrap step(errorBox_, locations::AddFiles);
     const FileDialogRequest request{{},
                                     OpenFlags,
                                     u"Add File(s) - Hold Ctrl to select multiple files"_s,

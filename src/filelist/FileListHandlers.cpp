@@ -1,5 +1,6 @@
 #include "FileListHandlers.h"
 
+#include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
 #include "core/ListViewWidget.h"
@@ -30,7 +31,7 @@ void FileListHandlers::ListView1_DblClick()
 
 void FileListHandlers::PushButton8_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton8_Click "_s);
+    HandlerTrap step(errorBox_, locations::ClearFileList);
     step(100, [&] {
         if (!window_.isBusy())
             window_.fileList().removeAllItems();

@@ -2,6 +2,7 @@
 
 #include "ResultsFileLine.h"
 #include "ResultsTextFile.h"
+#include "core/CodeLocations.h"
 #include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
@@ -26,7 +27,7 @@ constexpr int SaveDialogFlags = 2621953;
 
 void OutputHandlers::PushButton6_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton6_Click "_s);
+    HandlerTrap step(errorBox_, locations::SaveTextFile);
 
     FileDialogRequest dialog;
     step(106, [&] { dialog.fileName.clear(); });
