@@ -1,6 +1,6 @@
-#include "counting/Bubble.h"
-#include "counting/CharacterTally.h"
 #include "core/MainWindow.h"
+#include "counting/CharacterTally.h"
+#include "counting/ExchangeSortOrder.h"
 #include "platform/AnsiCodePage.h"
 
 #include <benchmark/benchmark.h>
@@ -47,7 +47,7 @@ void ExchangeSortOfAFullTable(benchmark::State& state)
 {
     const std::vector<std::int32_t> counts = fullTableCounts(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExchangeSortOrder(counts));
+        benchmark::DoNotOptimize(exchangeSortOrder(counts));
 }
 BENCHMARK(ExchangeSortOfAFullTable)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"shape"})->Unit(benchmark::kMillisecond);
 
@@ -62,7 +62,7 @@ void SortByCountOfAFullTable(benchmark::State& state)
         tally.addRun(static_cast<char16_t>(0x100 + k), counts[k]);
     SilentProgress progress;
     for (auto _ : state)
-        benchmark::DoNotOptimize(SortByCount(tally, progress));
+        benchmark::DoNotOptimize(sortByCount(tally, progress));
 }
 BENCHMARK(SortByCountOfAFullTable)->Unit(benchmark::kMillisecond);
 

@@ -7,8 +7,8 @@
 
 #include "app/Form1.h"
 #include "common/YieldGaps.h"
+#include "core/CodePageSettings.h"
 #include "core/ListViewModel.h"
-#include "core/MainModule.h"
 #include "documents/NativeDocumentReader.h"
 #include "fakes/TestServices.h"
 

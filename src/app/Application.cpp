@@ -1,7 +1,7 @@
 #include "Application.h"
 
 #include "Form1.h"
-#include "core/MainModule.h"
+#include "core/CodePageSettings.h"
 #include "documents/NativeDocumentReader.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/native/IniSettingsStore.h"

@@ -262,8 +262,8 @@ void Form1::setMousePointer(int value)
     }
 }
 
-bool Form1::option1() const { return Option1->isChecked(); }
-bool Form1::option2() const { return Option2->isChecked(); }
+bool Form1::separateCountsSelected() const { return Option1->isChecked(); }
+bool Form1::oneCountSelected() const { return Option2->isChecked(); }
 ProgressDisplay& Form1::progressBar() { return *ProgressBar1; }
 void Form1::enableResultsList() { ListView2->setEnabled(true); }
 std::optional<int> Form1::selectedFileEntry() const { return ListView1->selectedItem(); }

@@ -79,8 +79,8 @@ public:
     void setMousePointer(int value) override;
     bool countRunFlag() const override { return countRunFlag_; }
     void setCountRunFlag(bool running) override { countRunFlag_ = running; }
-    bool option1() const override;
-    bool option2() const override;
+    bool separateCountsSelected() const override;
+    bool oneCountSelected() const override;
     ProgressDisplay& progressBar() override;
     void enableResultsList() override;
     std::optional<int> selectedFileEntry() const override;

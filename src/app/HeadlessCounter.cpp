@@ -1,9 +1,10 @@
 #include "HeadlessCounter.h"
 
 #include "Form1.h"
+#include "core/CodePageSettings.h"
 #include "core/ErrorReportBox.h"
 #include "core/HandlerTrap.h"
-#include "core/MainModule.h"
+#include "core/PathChecks.h"
 #include "core/Services.h"
 #include "counting/CountRunHandlers.h"
 #include "counting/HeadlessWindow.h"
@@ -192,7 +193,7 @@ void addPaths(const QStringList& paths, ListViewModel& fileList, Services& servi
 {
     HandlerTrap step(errorBox, u"in glyphtally --count "_s);
     for (const QString& path : paths) {
-        if (IsDirectory(services.fileSystem, path))
+        if (isDirectory(services.fileSystem, path))
             AddFilesFromFolderTree(step, errorBox, fileList, services, withoutTrailingSeparator(path), u"*.*"_s);
         else
             fileList.addItem(path);

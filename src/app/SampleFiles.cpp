@@ -1,10 +1,12 @@
 #include "SampleFiles.h"
 
+#include "core/CodeLocations.h"
+#include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
-#include "core/MainModule.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
+#include "core/PathChecks.h"
 #include "core/Services.h"
 #include "filelist/AddFolder.h"
 #include "platform/AnsiCodePage.h"
@@ -81,14 +83,14 @@ SampleFiles::SampleFiles(MainWindow& window, Services& services, ErrorReportBox&
 
 QString SampleFiles::sampleFolder() const
 {
-    return JoinPath(services_.programFolder, u"Samples"_s);
+    return joinPath(services_.programFolder, u"Samples"_s);
 }
 
 void SampleFiles::RecordSampleFiles()
 {
     QStringList paths;
     for (const QString& name : GetFilesInFolder(services_.fileSystem, sampleFolder(), u"*.*"_s))
-        paths << JoinPath(sampleFolder(), name);
+        paths << joinPath(sampleFolder(), name);
     const QString scrambled = ScrambleText(paths.join(u'|'), QString::fromUtf16(SampleListKey),
                                            configuredEightBitCodePage(services_.settings), services_.eventLoop);
     services_.settings.write(SnapshotKey, scrambled);
@@ -96,7 +98,7 @@ void SampleFiles::RecordSampleFiles()
 
 void SampleFiles::PushButton10_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton10_Click "_s);
+    HandlerTrap step(errorBox_, locations::LoadSampleFiles);
     step(100, [&] { LoadSampleFiles(window_.fileList()); });
 }
 
@@ -108,7 +110,7 @@ void SampleFiles::LoadSampleFiles(ListViewModel& fileList)
                                             configuredEightBitCodePage(services_.settings), services_.eventLoop);
     if (!recorded.isEmpty()) {
         for (const QString& path : recorded.split(u'|')) {
-            if (FileExists(services_.fileSystem, path) && !FileListContains(fileList, path))
+            if (fileExists(services_.fileSystem, path) && !FileListContains(fileList, path))
                 fileList.addItem(path);
         }
     }

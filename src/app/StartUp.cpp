@@ -3,8 +3,9 @@
 #include "Form1.h"
 
 #include "SampleFiles.h"
+#include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
-#include "core/MainModule.h"
+#include "core/PathChecks.h"
 #include "platform/Failure.h"
 #include "platform/seams/Desktop.h"
 #include "platform/seams/FileSystem.h"
@@ -72,12 +73,12 @@ QString shortenedTitle(const QString& productName)
 
 void Form1::Form_Load()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.Form_Load "_s);
+    HandlerTrap step(errorBox_, locations::StartUp);
     const auto snapshotIsEmpty = [this] { return services_.settings.read(u"Snapshot"_s, QString()).isEmpty(); };
 
     step(100, [&] { ApplySkin(); });
-    const QString handPointer = JoinPath(services_.programFolder, u"HAND-M.CUR"_s);
-    if (step(104, [&] { return FileExists(services_.fileSystem, handPointer); }).value_or(true))
+    const QString handPointer = joinPath(services_.programFolder, u"HAND-M.CUR"_s);
+    if (step(104, [&] { return fileExists(services_.fileSystem, handPointer); }).value_or(true))
         step(106, [&] { customPointer_ = loadCursorFile(handPointer); });
     step(108, [&] { OpenHomePageByChance(); });
     step(108, [&] {
@@ -103,7 +104,7 @@ void Form1::Form_Load()
 
 void Form1::ApplySkin()
 {
-    const QString skinFolder = JoinPath(services_.programFolder, u"x"_s);
+    const QString skinFolder = joinPath(services_.programFolder, u"x"_s);
     if (services_.fileSystem.listFiles(skinFolder, u"o.cjs"_s).isEmpty())
         return;
     paintButtonFace(*this);

@@ -13,7 +13,7 @@ class ErrorReportBox;
 // Runs a handler's labelled steps. A failing step shows the error box with the handler's
 // code location and the step's label, and the handler goes on with its next step:
 //
-//     HandlerTrap step(errorBox, u"in Ostrevan2021/08/31.Form1.PushButton9_Click "_s);
+//     HandlerTrap step(errorBox, locations::ClearResults);
 //     step(100, [&] { results.removeAll(); });
 //     const QString name = step(116, [&] { return dialog.fileName(); }).value_or(QString());
 //

@@ -49,14 +49,15 @@ public:
     virtual bool countRunFlag() const = 0;
     virtual void setCountRunFlag(bool running) = 0;
 
-    virtual bool option1() const = 0; // "Give separate counts for each file"
-    virtual bool option2() const = 0; // "Give one count for all files"
-    // Option2 is tested first, then Option1; neither selected gives no mode.
+    virtual bool separateCountsSelected() const = 0; // "Give separate counts for each file"
+    virtual bool oneCountSelected() const = 0;       // "Give one count for all files"
+    // The one-count option (Option2) is tested first, then the separate-counts one
+    // (Option1); neither selected gives no mode.
     std::optional<CountMode> countMode() const
     {
-        if (option2())
+        if (oneCountSelected())
             return CountMode::OneCountForAllFiles;
-        if (option1())
+        if (separateCountsSelected())
             return CountMode::SeparateCountsPerFile;
         return std::nullopt;
     }

@@ -1,12 +1,13 @@
 #include "CountRunHandlers.h"
 
-#include "CharF.h"
 #include "CharacterTally.h"
-#include "RFTSFSO.h"
-#include "Word1.h"
+#include "DocumentRunReader.h"
+#include "ResultRows.h"
+#include "TextFileReader.h"
+#include "core/CodeLocations.h"
+#include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
-#include "core/MainModule.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
 #include "core/PacedYield.h"
@@ -98,7 +99,7 @@ void CountRunHandlers::tallyTextFile(const QString& path, TextFileReading& readi
     reading.fileTally.reset();
     if (!reading.encoding)
         reading.encoding.emplace(configuredTextEncoding(services_.settings));
-    ReadTextFileChunks(
+    readTextFileChunks(
         services_.fileSystem, *reading.encoding, path,
         [&](const TextChunk& chunk) {
             chunk.addTo(reading.fileTally);
@@ -129,7 +130,7 @@ QString CountRunHandlers::readTextEntry(HandlerTrap& step, int number, const Tex
 
 void CountRunHandlers::PushButton4_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton4_Click "_s);
+    HandlerTrap step(errorBox_, locations::CountTextFiles);
     ListViewModel& fileList = window_.fileList();
     ProgressDisplay& progress = window_.progressBar();
 
@@ -140,7 +141,7 @@ void CountRunHandlers::PushButton4_Click()
     TextFileReading reading(services_.eventLoop);
     const CharacterTally& fileTally = reading.fileTally;
 
-    if (step(112, [&] { return window_.option2(); }).value_or(false)) {
+    if (step(112, [&] { return window_.oneCountSelected(); }).value_or(false)) {
         step(114, [&] { runTally.reset(); });
         step(116, [&] { progress.setProgressMaximum(fileList.itemCount()); });
         const int fileCount = step(118, [&] { return fileList.itemCount(); }).value_or(0);
@@ -149,8 +150,8 @@ void CountRunHandlers::PushButton4_Click()
             step(136, [&] { runTally.merge(fileTally); });
             step(140, [&] { progress.setProgressValue(i); });
         }
-        step(150, [&] { CountCharacterFrequency(runTally, window_.resultsList(), QString(), window_); });
-    } else if (step(152, [&] { return window_.option1(); }).value_or(false)) {
+        step(150, [&] { appendResultRows(runTally, window_.resultsList(), QString(), window_); });
+    } else if (step(152, [&] { return window_.separateCountsSelected(); }).value_or(false)) {
         // Each file's rows count that file alone.
         step(156, [&] { progress.setProgressMaximum(fileList.itemCount()); });
         const int fileCount = step(158, [&] { return fileList.itemCount(); }).value_or(0);
@@ -159,7 +160,7 @@ void CountRunHandlers::PushButton4_Click()
             step(180, [&] { progress.setProgressValue(i); });
             step(188, [&] {
                 reportingFailure(onCountFailure_, path,
-                                 [&] { CountCharacterFrequency(fileTally, window_.resultsList(), path, window_); });
+                                 [&] { appendResultRows(fileTally, window_.resultsList(), path, window_); });
             });
         }
     }
@@ -181,14 +182,14 @@ CountRunHandlers::WordEntry CountRunHandlers::readWordEntry(HandlerTrap& step, i
     // A document that cannot be read counts as an empty text.
     QString text =
         step(labels.read, [&] {
-            return reportingFailure(onReadFailure_, path, [&] { return ReadWordDocument(window_, services_, path); });
+            return reportingFailure(onReadFailure_, path, [&] { return readDocumentForRun(window_, services_, path); });
         }).value_or(QString());
     return {path, std::move(text)};
 }
 
 void CountRunHandlers::PushButton7_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton7_Click "_s);
+    HandlerTrap step(errorBox_, locations::CountWordDocuments);
     ListViewModel& fileList = window_.fileList();
 
     if (!startRun(step, {176, 178}))
@@ -197,15 +198,15 @@ void CountRunHandlers::PushButton7_Click()
     // Paragraph and line breaks and the cell-end bell are taken out of the counted text.
     CharacterTally tally{u'\r', u'\n', u'\a'};
 
-    if (step(112, [&] { return window_.option2(); }).value_or(false)) {
+    if (step(112, [&] { return window_.oneCountSelected(); }).value_or(false)) {
         step(114, [&] { tally.reset(); });
         const int fileCount = step(116, [&] { return fileList.itemCount(); }).value_or(0);
         for (int i = 1; i <= fileCount; ++i) {
             const WordEntry entry = readWordEntry(step, i, {118, 120, 122, 124});
             step(126, [&] { tally.add(entry.text); });
         }
-        step(138, [&] { CountCharacterFrequency(tally, window_.resultsList(), QString(), window_); });
-    } else if (step(140, [&] { return window_.option1(); }).value_or(false)) {
+        step(138, [&] { appendResultRows(tally, window_.resultsList(), QString(), window_); });
+    } else if (step(140, [&] { return window_.separateCountsSelected(); }).value_or(false)) {
         // Each file's rows count that file alone.
         const int fileCount = step(144, [&] { return fileList.itemCount(); }).value_or(0);
         for (int i = 1; i <= fileCount; ++i) {
@@ -216,7 +217,7 @@ void CountRunHandlers::PushButton7_Click()
             });
             step(164, [&] {
                 reportingFailure(onCountFailure_, entry.path,
-                                 [&] { CountCharacterFrequency(tally, window_.resultsList(), entry.path, window_); });
+                                 [&] { appendResultRows(tally, window_.resultsList(), entry.path, window_); });
             });
         }
     }

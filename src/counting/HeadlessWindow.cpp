@@ -10,10 +10,10 @@ HeadlessWindow::HeadlessWindow(CountMode mode, QString title) : title_(std::move
     SelectCountMode(resultsList_, mode);
 }
 
-void HeadlessWindow::selectOptions(bool option1, bool option2)
+void HeadlessWindow::selectOptions(bool separateCounts, bool oneCount)
 {
-    option1_ = option1;
-    option2_ = option2;
+    separateCounts_ = separateCounts;
+    oneCount_ = oneCount;
 }
 
 } // namespace glyphtally

@@ -20,8 +20,8 @@ public:
     void setMousePointer(int value) override { mousePointer_ = value; }
     bool countRunFlag() const override { return countRunFlag_; }
     void setCountRunFlag(bool running) override { countRunFlag_ = running; }
-    bool option1() const override { return option1_; }
-    bool option2() const override { return option2_; }
+    bool separateCountsSelected() const override { return separateCounts_; }
+    bool oneCountSelected() const override { return oneCount_; }
     ProgressDisplay& progressBar() override { return *this; }
     void enableResultsList() override {}
     std::optional<int> selectedFileEntry() const override { return std::nullopt; }
@@ -29,7 +29,7 @@ public:
     std::optional<int> selectedResultRow() const override { return std::nullopt; }
 
     // Selects the option of a mode, or none.
-    void selectOptions(bool option1, bool option2);
+    void selectOptions(bool separateCounts, bool oneCount);
 
 private:
     void setProgressMaximum(int maximum) override { progressMaximum_ = maximum; }
@@ -44,8 +44,8 @@ private:
     ListViewModel resultsList_{true};
     int mousePointer_ = pointers::Default;
     bool countRunFlag_ = false;
-    bool option1_ = false;
-    bool option2_ = false;
+    bool separateCounts_ = false;
+    bool oneCount_ = false;
     int progressMaximum_ = 100;
     int progressValue_ = 0;
     QString caption_;

@@ -2,6 +2,7 @@
 
 #include "AddFolder.h"
 #include "FileListHandlers.h"
+#include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
 #include "core/MainWindow.h"
 #include "core/Services.h"
@@ -15,7 +16,7 @@ namespace glyphtally {
 
 void FileListHandlers::PushButton5_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton5_Click "_s);
+    HandlerTrap step(errorBox_, locations::AddFolderTree);
     SettingsStore& settings = services_.settings;
 
     const QString extension = step(100, [&] {

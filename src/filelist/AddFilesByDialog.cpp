@@ -3,11 +3,12 @@
 #include "AddFolder.h"
 #include "FileListHandlers.h"
 #include "NormalizeBackslashes.h"
+#include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
-#include "core/MainModule.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
+#include "core/PathChecks.h"
 #include "core/Services.h"
 #include "platform/Failure.h"
 #include "platform/seams/FileDialogs.h"
@@ -63,7 +64,7 @@ void addChosenFile(HandlerTrap& step, AddLabels labels, MainWindow& window, Serv
 
 void FileListHandlers::PushButton1_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton1_Click "_s);
+    HandlerTrap step(errorBox_, locations::AddFiles);
     const FileDialogRequest request{{},
                                     OpenFlags,
                                     u"Add File(s) - Hold Ctrl to select multiple files"_s,
@@ -87,7 +88,7 @@ void FileListHandlers::PushButton1_Click()
     }
     for (qsizetype name = 1; name < parts.size(); ++name) {
         // A folder that ends in a separator, such as a root, must not give a doubled one.
-        const QString path = NormalizeBackslashes(JoinPath(parts[0], parts[name]));
+        const QString path = NormalizeBackslashes(joinPath(parts[0], parts[name]));
         addChosenFile(step, NamedFileLabels, window_, services_, path);
     }
 }

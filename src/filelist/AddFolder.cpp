@@ -2,10 +2,11 @@
 
 #include "NormalizeBackslashes.h"
 #include "SubFolderWalk.h"
+#include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
-#include "core/MainModule.h"
 #include "core/PacedYield.h"
+#include "core/PathChecks.h"
 #include "core/Services.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/seams/FileSystem.h"
@@ -82,7 +83,7 @@ void AddFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListVie
         for (const QString& name : names) {
             if (name.startsWith(u'~'))
                 continue;
-            const QString built = JoinPath(path, name);
+            const QString built = joinPath(path, name);
             step(128, [&] {
                 if (IsOpenableFile(fileSystem, built) && fileSystem.attributes(built) != HiddenArchiveFile)
                     fileList.addItem(NormalizeBackslashes(built));

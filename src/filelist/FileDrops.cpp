@@ -3,9 +3,9 @@
 #include "AddFolder.h"
 #include "FileListHandlers.h"
 #include "core/HandlerTrap.h"
-#include "core/MainModule.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
+#include "core/PathChecks.h"
 #include "core/Services.h"
 
 #include <QDropEvent>
@@ -62,7 +62,7 @@ void FileListHandlers::ListView1_OLEDragDrop(QDropEvent* event)
         // A folder is walked with a folder list of its own; anything else, also a path
         // whose attributes cannot be read, is taken as it was dropped.
         for (const QString& path : droppedPaths(event->mimeData())) {
-            if (IsDirectory(services_.fileSystem, path))
+            if (isDirectory(services_.fileSystem, path))
                 AddFilesFromFolderTree(untrapped, errorBox_, fileList, services_, path, u"*.*"_s);
             else
                 fileList.addItem(path);

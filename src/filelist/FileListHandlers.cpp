@@ -1,9 +1,10 @@
 #include "FileListHandlers.h"
 
+#include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
-#include "core/MainModule.h"
 #include "core/MainWindow.h"
+#include "core/PathChecks.h"
 #include "core/Services.h"
 #include "widgets/ListViewWidget.h"
 
@@ -14,7 +15,7 @@ namespace glyphtally {
 FileListHandlers::FileListHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox,
                                    ListViewWidget& listView)
     : window_(window), services_(services), errorBox_(errorBox), listView_(listView),
-      reordering_(window, listView, services.fileSystem, JoinPath(services.programFolder, u"drag.ico"_s))
+      reordering_(window, listView, services.fileSystem, joinPath(services.programFolder, u"drag.ico"_s))
 {
 }
 
@@ -30,7 +31,7 @@ void FileListHandlers::ListView1_DblClick()
 
 void FileListHandlers::PushButton8_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton8_Click "_s);
+    HandlerTrap step(errorBox_, locations::ClearFileList);
     step(100, [&] {
         if (!window_.isBusy())
             window_.fileList().removeAllItems();

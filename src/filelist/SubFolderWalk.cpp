@@ -2,7 +2,7 @@
 
 #include "AddFolder.h"
 #include "core/HandlerTrap.h"
-#include "core/MainModule.h"
+#include "core/PathChecks.h"
 #include "platform/Failure.h"
 #include "platform/seams/Desktop.h"
 #include "platform/seams/FileSystem.h"
@@ -37,7 +37,7 @@ void SubFolderWalk::GetSubDirectories2016(QStringList& folders, bool recurse)
     // folders loses the entries whose listing fails, so walk a copy of it.
     const QStringList walking = folders;
     for (const QString& path : walking) {
-        if (!IsDirectory(fileSystem_, path) || path.size() >= MaxPathLength)
+        if (!isDirectory(fileSystem_, path) || path.size() >= MaxPathLength)
             continue;
         step(112, [&] { rememberFolder(path); });
         step(114, [&] { eventLoop_.yield(); });
@@ -62,7 +62,7 @@ void SubFolderWalk::GetSubDirectories2016(QStringList& folders, bool recurse)
         step(150, [&] { GetSubDirectories2016(newList, true); });
 
     for (const QString& path : newList) {
-        if (!IsDirectory(fileSystem_, path))
+        if (!isDirectory(fileSystem_, path))
             continue;
         step(156, [&] { eventLoop_.yield(); });
         if (!step(158, [&] { return isProtected(path); }).value_or(false))

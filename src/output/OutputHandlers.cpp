@@ -2,6 +2,7 @@
 
 #include "IgnoringFailures.h"
 #include "ResultsToText.h"
+#include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
@@ -33,7 +34,7 @@ OutputHandlers::OutputHandlers(MainWindow& window, Services& services, ErrorRepo
 
 void OutputHandlers::PushButton2_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton2_Click "_s);
+    HandlerTrap step(errorBox_, locations::CopyResultsToClipboard);
     step(106, [&] { ResultsToText(window_.resultsList(), services_.eventLoop, services_.clipboard); });
     // Shown whatever the copy did, so the user always learns how to paste.
     step(108, [&] {
@@ -46,7 +47,7 @@ void OutputHandlers::PushButton2_Click()
 void OutputHandlers::PushButton9_Click()
 {
     // No busy test: the results can be cleared in the middle of a count or an export.
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton9_Click "_s);
+    HandlerTrap step(errorBox_, locations::ClearResults);
     step(100, [&] { window_.resultsList().removeAllItems(); });
 }
 

@@ -3,6 +3,7 @@
 #include "IgnoringFailures.h"
 #include "ListViewCell.h"
 #include "SpreadsheetExport.h"
+#include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
@@ -52,7 +53,7 @@ bool OutputHandlers::SaveResultsAsExcelFileIsExcelInstalled()
 
 void OutputHandlers::PushButton3_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton3_Click "_s);
+    HandlerTrap step(errorBox_, locations::SaveExcelFile);
     if (!step(100, [&] { return SaveResultsAsExcelFileIsExcelInstalled(); }).value_or(false)) {
         step(190, [&] {
             tell(services_.messages, window_.applicationTitle(),

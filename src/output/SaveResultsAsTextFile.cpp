@@ -2,11 +2,13 @@
 
 #include "ResultsFileLine.h"
 #include "ResultsTextFile.h"
+#include "core/CodeLocations.h"
+#include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
-#include "core/MainModule.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
+#include "core/PathChecks.h"
 #include "core/Services.h"
 #include "platform/seams/Desktop.h"
 #include "platform/seams/FileDialogs.h"
@@ -25,7 +27,7 @@ constexpr int SaveDialogFlags = 2621953;
 
 void OutputHandlers::PushButton6_Click()
 {
-    HandlerTrap step(errorBox_, u"in Ostrevan2021/08/31.Form1.PushButton6_Click "_s);
+    HandlerTrap step(errorBox_, locations::SaveTextFile);
 
     FileDialogRequest dialog;
     step(106, [&] { dialog.fileName.clear(); });
@@ -39,7 +41,7 @@ void OutputHandlers::PushButton6_Click()
         return;
 
     bool replace = true; // [124]
-    if (step(120, [&] { return FileExists(services_.fileSystem, name); }).value_or(false)) {
+    if (step(120, [&] { return fileExists(services_.fileSystem, name); }).value_or(false)) {
         replace = step(122, [&] {
                       return askYesNo(services_.messages, window_.applicationTitle(),
                                       u"Are you sure you wish to overwrite "_s + name + u" ?"_s);
@@ -58,9 +60,9 @@ void OutputHandlers::PushButton6_Click()
     for (int r = 1; r <= rows; ++r) {
         step(134, [&] { services_.eventLoop.yield(); });
         // [136, 140] The mode is read for every row, as it may change while we yield.
-        if (window_.option1())
+        if (window_.separateCountsSelected())
             step(138, [&] { file.writeLine(ResultsFileLine(results.item(r), CountMode::SeparateCountsPerFile)); });
-        else if (window_.option2())
+        else if (window_.oneCountSelected())
             step(142, [&] { file.writeLine(ResultsFileLine(results.item(r), CountMode::OneCountForAllFiles)); });
     }
     step(146, [&] { file.close(); });

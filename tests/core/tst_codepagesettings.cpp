@@ -1,4 +1,4 @@
-#include "core/MainModule.h"
+#include "core/CodePageSettings.h"
 #include "fakes/Fakes.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/SystemCodePage.h"

@@ -1,4 +1,4 @@
-#include "counting/Bubble.h"
+#include "counting/ExchangeSortOrder.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -52,7 +52,7 @@ private slots:
     void shapes()
     {
         QFETCH(std::vector<std::int32_t>, counts);
-        QCOMPARE(ExchangeSortOrder(counts), literalExchangeSort(counts));
+        QCOMPARE(exchangeSortOrder(counts), literalExchangeSort(counts));
     }
 
     void manySmallTablesWithManyTies()
@@ -65,7 +65,7 @@ private slots:
             for (auto& count : counts)
                 count = random.bounded(1, distinctCounts + 1);
             const std::vector<int> expected = literalExchangeSort(counts);
-            if (ExchangeSortOrder(counts) != expected)
+            if (exchangeSortOrder(counts) != expected)
                 QFAIL(qPrintable(QStringLiteral("differs for counts %1").arg([&] {
                     QStringList texts;
                     for (const auto count : counts)
@@ -81,7 +81,7 @@ private slots:
         std::vector<std::int32_t> counts(3000);
         for (auto& count : counts)
             count = random.bounded(1, 200);
-        QCOMPARE(ExchangeSortOrder(counts), literalExchangeSort(counts));
+        QCOMPARE(exchangeSortOrder(counts), literalExchangeSort(counts));
     }
 };
 

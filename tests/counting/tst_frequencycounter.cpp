@@ -1,7 +1,7 @@
-#include "counting/Bubble.h"
-#include "counting/CharF.h"
 #include "counting/CharacterTally.h"
+#include "counting/ExchangeSortOrder.h"
 #include "counting/HeadlessWindow.h"
+#include "counting/ResultRows.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
 #include "platform/TextEncoding.h"
@@ -103,15 +103,15 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, rows);
         HeadlessWindow window(CountMode::OneCountForAllFiles);
-        CountCharacterFrequency(text, window.resultsList(), QString(), window);
+        appendResultRows(text, window.resultsList(), QString(), window);
         QCOMPARE(rowsOf(window.resultsList()), rows);
     }
 
     void separateCountsStartWithTheFileName()
     {
         HeadlessWindow window(CountMode::SeparateCountsPerFile);
-        CountCharacterFrequency(u"abb"_s, window.resultsList(), u"/docs/one.txt"_s, window);
-        CountCharacterFrequency(QString(), window.resultsList(), u"/docs/empty.txt"_s, window);
+        appendResultRows(u"abb"_s, window.resultsList(), u"/docs/one.txt"_s, window);
+        appendResultRows(QString(), window.resultsList(), u"/docs/empty.txt"_s, window);
         QCOMPARE(rowsOf(window.resultsList()),
                  (QStringList{u"/docs/one.txt|b|2"_s, u"/docs/one.txt|a|1"_s, u"/docs/empty.txt|-1|-1"_s}));
     }
@@ -119,8 +119,8 @@ private slots:
     void aSecondCallAppendsBelowTheFirst()
     {
         HeadlessWindow window(CountMode::OneCountForAllFiles);
-        CountCharacterFrequency(u"ab"_s, window.resultsList(), QString(), window);
-        CountCharacterFrequency(u"b"_s, window.resultsList(), QString(), window);
+        appendResultRows(u"ab"_s, window.resultsList(), QString(), window);
+        appendResultRows(u"b"_s, window.resultsList(), QString(), window);
         QCOMPARE(rowsOf(window.resultsList()), (QStringList{u"a|1"_s, u"b|1"_s, u"b|1"_s}));
     }
 
@@ -128,7 +128,7 @@ private slots:
     {
         HeadlessWindow window(CountMode::OneCountForAllFiles);
         window.selectOptions(false, false);
-        CountCharacterFrequency(u"abc"_s, window.resultsList(), QString(), window);
+        appendResultRows(u"abc"_s, window.resultsList(), QString(), window);
         QCOMPARE(window.resultsList().itemCount(), 0);
     }
 
@@ -147,7 +147,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, reports);
         RecordingProgress progress;
-        SortByCount(text, progress);
+        sortByCount(text, progress);
         QCOMPARE(progress.reports, reports);
     }
 
@@ -178,7 +178,7 @@ private slots:
             full += QString::fromUcs4(&c, 1);
         }
         const QString text = (beyondBmp ? full : distinctUnits(32767)) + after;
-        const int number = failureNumber([&] { CountCharacterFrequency(text, window.resultsList(), {}, window); });
+        const int number = failureNumber([&] { appendResultRows(text, window.resultsList(), {}, window); });
         QCOMPARE(number, fails ? errors::Overflow : 0);
         QCOMPARE(window.resultsList().itemCount(), fails ? 0 : 32767);
     }
@@ -203,8 +203,7 @@ private slots:
         tally.addRun(u'x', 1);
         HeadlessWindow window(CountMode::OneCountForAllFiles);
         window.resultsList().addItem(u"earlier"_s);
-        QCOMPARE(failureNumber([&] { CountCharacterFrequency(tally, window.resultsList(), {}, window); }),
-                 errors::Overflow);
+        QCOMPARE(failureNumber([&] { appendResultRows(tally, window.resultsList(), {}, window); }), errors::Overflow);
         QCOMPARE(window.resultsList().itemCount(), 1);
     }
 

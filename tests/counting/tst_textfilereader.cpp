@@ -1,4 +1,4 @@
-#include "counting/RFTSFSO.h"
+#include "counting/TextFileReader.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
 #include "platform/TextEncoding.h"
@@ -31,7 +31,7 @@ class TextFileReaderTest : public QObject
 
     QStringList read(const QByteArray& bytes, const QString& codePage)
     {
-        return ReadTextFile(fileSystem_, TextEncodingRule::exactly(AnsiCodePage(codePage)), writeFile(bytes));
+        return readTextFile(fileSystem_, TextEncodingRule::exactly(AnsiCodePage(codePage)), writeFile(bytes));
     }
 
     static QByteArray withMark(QStringConverter::Encoding encoding, const QString& text)
@@ -153,7 +153,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, text);
-        const QStringList chunks = ReadTextFile(fileSystem_, byContent_, writeFile(bytes));
+        const QStringList chunks = readTextFile(fileSystem_, byContent_, writeFile(bytes));
         QCOMPARE(chunks.join(QString()), text);
     }
 
@@ -168,7 +168,7 @@ private slots:
         bytes += "\xE9t\xE9";
         int restarts = 0;
         QStringList chunks;
-        ReadTextFileChunks(
+        readTextFileChunks(
             fileSystem_, byContent_, writeFile(bytes), [&](const TextChunk& chunk) { chunks << chunk.toString(); },
             [&] {
                 ++restarts;
@@ -184,7 +184,7 @@ private slots:
     {
         const QString text = QString(TextChunkLength - 1, u'a') + u"\U0001F600b"_s;
         const QByteArray bytes = withMark(QStringConverter::Utf16LE, text);
-        const QStringList chunks = ReadTextFile(fileSystem_, byContent_, writeFile(bytes));
+        const QStringList chunks = readTextFile(fileSystem_, byContent_, writeFile(bytes));
         QCOMPARE(lengths(chunks), (QList<qsizetype>{TextChunkLength - 1, 3}));
         QCOMPARE(chunks.join(QString()), text);
     }
@@ -226,7 +226,7 @@ private slots:
         QFETCH(int, number);
         QDir(folder_.path()).mkdir(u"sub"_s);
         try {
-            ReadTextFile(fileSystem_, TextEncodingRule::exactly(AnsiCodePage()), folder_.filePath(name));
+            readTextFile(fileSystem_, TextEncodingRule::exactly(AnsiCodePage()), folder_.filePath(name));
             QFAIL("no failure");
         } catch (const Failure& failure) {
             QCOMPARE(failure.number(), number);

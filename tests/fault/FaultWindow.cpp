@@ -1,6 +1,6 @@
 #include "FaultWindow.h"
 
-#include "core/MainModule.h"
+#include "core/CodePageSettings.h"
 #include "documents/NativeDocumentReader.h"
 
 #include <QFile>

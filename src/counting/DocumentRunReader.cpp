@@ -1,4 +1,4 @@
-#include "Word1.h"
+#include "DocumentRunReader.h"
 
 #include "core/MainWindow.h"
 #include "core/Services.h"
@@ -9,7 +9,7 @@
 
 namespace glyphtally {
 
-QString ReadWordDocument(MainWindow& window, Services& services, const QString& path)
+QString readDocumentForRun(MainWindow& window, Services& services, const QString& path)
 {
     const auto hourglass = [&window] { window.setMousePointer(pointers::Hourglass); };
 

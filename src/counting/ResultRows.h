@@ -14,9 +14,8 @@ class MainWindow;
 // count), or (file name, character, count); nothing when neither option is selected.
 // Earlier rows stay. The ordering passes are reported on the window's progress bar.
 // Throws Failure "Overflow" before any row is written.
-void CountCharacterFrequency(const CharacterTally& tally, ListViewModel& resultsList, const QString& fileName,
-                             MainWindow& window);
-void CountCharacterFrequency(QStringView text, ListViewModel& resultsList, const QString& fileName,
-                             MainWindow& window);
+void appendResultRows(const CharacterTally& tally, ListViewModel& resultsList, const QString& fileName,
+                      MainWindow& window);
+void appendResultRows(QStringView text, ListViewModel& resultsList, const QString& fileName, MainWindow& window);
 
 } // namespace glyphtally

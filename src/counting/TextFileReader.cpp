@@ -1,4 +1,4 @@
-#include "RFTSFSO.h"
+#include "TextFileReader.h"
 
 #include "CharacterTally.h"
 #include "platform/TextEncoding.h"
@@ -132,7 +132,7 @@ private:
 
 } // namespace
 
-void ReadTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path,
+void readTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path,
                         const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart)
 {
     FileBytes bytes(fileSystem, path);
@@ -141,10 +141,10 @@ void ReadTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, co
     chunks.finish();
 }
 
-QStringList ReadTextFile(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path)
+QStringList readTextFile(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path)
 {
     QStringList chunks;
-    ReadTextFileChunks(
+    readTextFileChunks(
         fileSystem, rule, path, [&chunks](const TextChunk& chunk) { chunks.append(chunk.toString()); },
         [&chunks] { chunks.clear(); });
     return chunks;

@@ -1,4 +1,4 @@
-#include "Bubble.h"
+#include "ExchangeSortOrder.h"
 
 #include "CharacterTally.h"
 #include "core/MainWindow.h"
@@ -60,7 +60,7 @@ QString characterKey(char32_t character)
 // behind the run of c-entries that leads, which then joins the next run of c-entries as
 // that greater entry leaves. So the c-entries come out as their leading run rotated once
 // for each greater entry between it and the next c-entry, and after the last one.
-std::vector<int> ExchangeSortOrder(std::span<const std::int32_t> counts)
+std::vector<int> exchangeSortOrder(std::span<const std::int32_t> counts)
 {
     std::map<std::int32_t, std::vector<int>, std::greater<>> byCount;
     for (std::size_t k = 0; k < counts.size(); ++k)
@@ -85,7 +85,7 @@ std::vector<int> ExchangeSortOrder(std::span<const std::int32_t> counts)
     return order;
 }
 
-FrequencyTable SortByCount(const CharacterTally& tally, ProgressDisplay& progress)
+FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progress)
 {
     if (tally.isEmpty())
         return {{QString::fromUtf16(EmptyTextKey)}, {-1}};
@@ -101,7 +101,7 @@ FrequencyTable SortByCount(const CharacterTally& tally, ProgressDisplay& progres
     FrequencyTable table;
     table.keys.reserve(n);
     table.counts.reserve(entries.size());
-    for (const int index : ExchangeSortOrder(counts)) {
+    for (const int index : exchangeSortOrder(counts)) {
         const char32_t character = entries[static_cast<std::size_t>(index)].character;
         table.keys.append(character == U' ' ? QString::fromUtf16(SpaceKey) : characterKey(character));
         table.counts.push_back(counts[static_cast<std::size_t>(index)]);
@@ -111,11 +111,11 @@ FrequencyTable SortByCount(const CharacterTally& tally, ProgressDisplay& progres
     return table;
 }
 
-FrequencyTable SortByCount(QStringView text, ProgressDisplay& progress)
+FrequencyTable sortByCount(QStringView text, ProgressDisplay& progress)
 {
     CharacterTally tally;
     tally.add(text);
-    return SortByCount(tally, progress);
+    return sortByCount(tally, progress);
 }
 
 } // namespace glyphtally

@@ -11,6 +11,6 @@ struct Services;
 // document alone and dropped afterwards. Shows the hourglass before each of its steps and
 // after the last, and never restores the pointer. Throws Failure 429 when no reader can be
 // started, or the reader's failure when the document cannot be read.
-QString ReadWordDocument(MainWindow& window, Services& services, const QString& path);
+QString readDocumentForRun(MainWindow& window, Services& services, const QString& path);
 
 } // namespace glyphtally

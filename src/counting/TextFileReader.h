@@ -55,10 +55,10 @@ private:
 // way through is read again from its start in the fallback page: onRestart is told first,
 // and the chunks handed on before are void. An empty file gives one empty chunk. Throws
 // Failure 53 (no such file), 75 (a folder), 70 (access denied) or the failure of a read.
-void ReadTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path,
+void readTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path,
                         const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart);
 
 // The whole text of a text file as its chunks.
-QStringList ReadTextFile(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path);
+QStringList readTextFile(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path);
 
 } // namespace glyphtally

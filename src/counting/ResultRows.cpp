@@ -1,16 +1,16 @@
-#include "CharF.h"
+#include "ResultRows.h"
 
-#include "Bubble.h"
 #include "CharacterTally.h"
+#include "ExchangeSortOrder.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
 
 namespace glyphtally {
 
-void CountCharacterFrequency(const CharacterTally& tally, ListViewModel& resultsList, const QString& fileName,
-                             MainWindow& window)
+void appendResultRows(const CharacterTally& tally, ListViewModel& resultsList, const QString& fileName,
+                      MainWindow& window)
 {
-    const FrequencyTable table = SortByCount(tally, window.progressBar());
+    const FrequencyTable table = sortByCount(tally, window.progressBar());
 
     // The counter does not yield, so the mode cannot change while its rows are made.
     const std::optional<CountMode> mode = window.countMode();
@@ -31,12 +31,11 @@ void CountCharacterFrequency(const CharacterTally& tally, ListViewModel& results
     resultsList.addItems(std::move(rows));
 }
 
-void CountCharacterFrequency(QStringView text, ListViewModel& resultsList, const QString& fileName,
-                             MainWindow& window)
+void appendResultRows(QStringView text, ListViewModel& resultsList, const QString& fileName, MainWindow& window)
 {
     CharacterTally tally;
     tally.add(text);
-    CountCharacterFrequency(tally, resultsList, fileName, window);
+    appendResultRows(tally, resultsList, fileName, window);
 }
 
 } // namespace glyphtally
