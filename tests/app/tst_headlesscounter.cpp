@@ -46,7 +46,8 @@ class HeadlessCounterTest : public QObject
         QTemporaryDir configHome;
         if (!codePageSetting.isEmpty()) {
             QFile ini(configHome.filePath(u"Marlowind.ini"_s));
-            if (!ini.open(QIODevice::WriteOnly) || ini.write("[Glyphtally]\nCodePage=" + codePageSetting.toUtf8() + "\n") < 0)
+            if (!ini.open(QIODevice::WriteOnly) ||
+                ini.write("[Glyphtally]\nCodePage=" + codePageSetting.toUtf8() + "\n") < 0)
                 qFatal("cannot write the settings");
         }
         QProcess process;

@@ -36,18 +36,17 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("separate");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("tsv is the results file") << int(ResultsFormat::Tsv) << false
-                                                 << u"e\t120\r\n,\t7\r\n\"\t3\r\n"_s;
+        QTest::newRow("tsv is the results file")
+            << int(ResultsFormat::Tsv) << false << u"e\t120\r\n,\t7\r\n\"\t3\r\n"_s;
         QTest::newRow("csv quotes commas and quotes")
             << int(ResultsFormat::Csv) << false << u"Character,Count\r\ne,120\r\n\",\",7\r\n\"\"\"\",3\r\n"_s;
         QTest::newRow("csv in separate counts")
             << int(ResultsFormat::Csv) << true
             << u"Filename,Character,Count\r\n\"/tmp/a, b.txt\",\t,2\r\n/tmp/c.txt,-1,-1\r\n"_s;
-        QTest::newRow("json")
-            << int(ResultsFormat::Json) << false
-            << u"[\n  {\"character\": \"e\", \"codePoint\": 101, \"count\": 120},\n"
-               u"  {\"character\": \",\", \"codePoint\": 44, \"count\": 7},\n"
-               u"  {\"character\": \"\\\"\", \"codePoint\": 34, \"count\": 3}\n]\n"_s;
+        QTest::newRow("json") << int(ResultsFormat::Json) << false
+                              << u"[\n  {\"character\": \"e\", \"codePoint\": 101, \"count\": 120},\n"
+                                 u"  {\"character\": \",\", \"codePoint\": 44, \"count\": 7},\n"
+                                 u"  {\"character\": \"\\\"\", \"codePoint\": 34, \"count\": 3}\n]\n"_s;
         QTest::newRow("json in separate counts, with the empty-text marker")
             << int(ResultsFormat::Json) << true
             << u"[\n  {\"file\": \"/tmp/a, b.txt\", \"character\": \"\\u0009\", \"codePoint\": 9, \"count\": 2},\n"
@@ -65,7 +64,8 @@ private slots:
 
     void jsonEscapesWhatTheEncodingCannotHold()
     {
-        const Rows rows{{u"Ж"_s, {u"1"_s}, false}, {QString(QChar(0xD83D)), {u"1"_s}, false}, {u"é"_s, {u"1"_s}, false}};
+        const Rows rows{
+            {u"Ж"_s, {u"1"_s}, false}, {QString(QChar(0xD83D)), {u"1"_s}, false}, {u"é"_s, {u"1"_s}, false}};
         const QString text = format(ResultsFormat::Json, CountMode::OneCountForAllFiles, rows);
         QVERIFY(text.contains(u"\"\\u0416\""_s));
         QVERIFY(text.contains(u"\"\\ud83d\""_s));
