@@ -41,7 +41,10 @@ QString binaryWord(GsfInput* input, const ReadLimits& limits)
 {
     return compoundDocumentText(input, ansiPage(), limits);
 }
-QString officeOpenXmlPackage(GsfInput* input, const ReadLimits& limits) { return zipDocumentText(input, limits); }
+QString officeOpenXmlPackage(GsfInput* input, const ReadLimits& limits)
+{
+    return zipDocumentText(input, limits);
+}
 QString wordprocessingMl(GsfInput* input, const ReadLimits& limits)
 {
     XmlPartReader part(input, u"word/document.xml"_s, limits);
@@ -52,7 +55,10 @@ QString openDocument(GsfInput* input, const ReadLimits& limits)
     XmlPartReader part(input, u"content.xml"_s, limits);
     return openDocumentText(part, limits);
 }
-QString rtf(GsfInput* input, const ReadLimits& limits) { return rtfDocumentText(input, ansiPage(), limits); }
+QString rtf(GsfInput* input, const ReadLimits& limits)
+{
+    return rtfDocumentText(input, ansiPage(), limits);
+}
 QString plainText(GsfInput* input, const ReadLimits& limits)
 {
     return plainTextDocumentText(input, ansiPage(), limits);

@@ -53,7 +53,8 @@ int RunMainWindow()
                               return std::make_unique<NativeDocumentReader>(configuredEightBitCodePage(settings));
                           },
                           [&] { return unit(generator); }, endAtOnce, QCoreApplication::applicationDirPath()});
-    for (OwnedByWindow* seam : std::initializer_list<OwnedByWindow*>{&messages, &inputBox, &fileDialogs, &folderBrowser})
+    for (OwnedByWindow* seam :
+         std::initializer_list<OwnedByWindow*>{&messages, &inputBox, &fileDialogs, &folderBrowser})
         seam->setOwner(&window);
 
     window.Form_Load();

@@ -18,7 +18,7 @@ QString codePointText(char32_t character)
 QString shortName(char32_t character)
 {
     static constexpr std::pair<char16_t, const char16_t*> Names[] = {
-        {0x07, u"BEL"}, {0x09, u"TAB"}, {0x0A, u"LF"}, {0x0B, u"VT"},
+        {0x07, u"BEL"}, {0x09, u"TAB"}, {0x0A, u"LF"},   {0x0B, u"VT"},
         {0x0C, u"FF"},  {0x0D, u"CR"},  {0xA0, u"NBSP"}, {0xAD, u"SHY"},
     };
     for (const auto& [code, name] : Names)

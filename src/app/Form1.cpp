@@ -10,8 +10,8 @@
 #include "widgets/ListViewWidget.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -37,10 +37,9 @@ QFont arial(double points)
 } // namespace
 
 Form1::Form1(Services services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      services_(std::move(services)), errorBox_(services_.messages), fileListModel_(false),
-      resultsListModel_(true)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      services_(std::move(services)), errorBox_(services_.messages), fileListModel_(false), resultsListModel_(true)
 {
     setObjectName(u"Form1"_s);
     setFixedSize(8040 / TwipsPerPixel, 8475 / TwipsPerPixel);
@@ -91,10 +90,10 @@ void Form1::createControls()
     PushButton5 = button(u"PushButton5", u"Add All File(s) In Folder", twips(4080, 1665, 3840, 405));
     PushButton8 = button(u"PushButton8", u"Clear List", twips(120, 2190, 3840, 405));
     PushButton10 = button(u"PushButton10", u"Load Sample/Example Files", twips(4080, 2190, 3840, 405));
-    PushButton4 = button(u"PushButton4", u"Start Counting Character Frequency In Text File(s)",
-                         twips(120, 2700, 7800, 405));
-    PushButton7 = button(u"PushButton7", u"Start Counting Character Frequency In Word Document(s)",
-                         twips(120, 3210, 7800, 405));
+    PushButton4 =
+        button(u"PushButton4", u"Start Counting Character Frequency In Text File(s)", twips(120, 2700, 7800, 405));
+    PushButton7 =
+        button(u"PushButton7", u"Start Counting Character Frequency In Word Document(s)", twips(120, 3210, 7800, 405));
 
     Frame1 = new QGroupBox(u"Options"_s, this);
     Frame1->setObjectName(u"Frame1"_s);
@@ -132,9 +131,9 @@ void Form1::setTabOrder()
     // PushButton6 4, PushButton3 5, PushButton9 6, ProgressBar1 7 (takes no focus),
     // PushButton4 8, PushButton7 9, Frame1 10, Option1 11, Option2 12, PushButton2 13,
     // PushButton8 14, PushButton10 15.
-    const QList<QWidget*> order{ListView1,   ListView2,   PushButton1, PushButton5, PushButton6, PushButton3,
-                                PushButton9, PushButton4, PushButton7, Option1,     Option2,     PushButton2,
-                                PushButton8, PushButton10};
+    const QList<QWidget*> order{ListView1,   ListView2,   PushButton1, PushButton5, PushButton6,
+                                PushButton3, PushButton9, PushButton4, PushButton7, Option1,
+                                Option2,     PushButton2, PushButton8, PushButton10};
     for (qsizetype i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
@@ -175,29 +174,95 @@ void Form1::connectHandlers()
 
 // Handlers: each one hands over to the subsystem that owns its steps.
 
-void Form1::PushButton1_Click() { fileListHandlers_->PushButton1_Click(); }
-void Form1::PushButton5_Click() { fileListHandlers_->PushButton5_Click(); }
-void Form1::PushButton8_Click() { fileListHandlers_->PushButton8_Click(); }
-void Form1::PushButton10_Click() { sampleFiles_->PushButton10_Click(); }
-void Form1::PushButton4_Click() { countRunHandlers_->PushButton4_Click(); }
-void Form1::PushButton7_Click() { countRunHandlers_->PushButton7_Click(); }
-void Form1::PushButton2_Click() { outputHandlers_->PushButton2_Click(); }
-void Form1::PushButton6_Click() { outputHandlers_->PushButton6_Click(); }
-void Form1::PushButton3_Click() { outputHandlers_->PushButton3_Click(); }
-bool Form1::SaveResultsAsExcelFileIsExcelInstalled() { return outputHandlers_->SaveResultsAsExcelFileIsExcelInstalled(); }
-void Form1::PushButton9_Click() { outputHandlers_->PushButton9_Click(); }
-void Form1::ListView1_DblClick() { fileListHandlers_->ListView1_DblClick(); }
-void Form1::ListView1_MouseDown() { fileListHandlers_->ListView1_MouseDown(); }
-void Form1::ListView1_ItemClick() { fileListHandlers_->ListView1_ItemClick(); }
-void Form1::ListView1_MouseMove(QPoint position) { fileListHandlers_->ListView1_MouseMove(position); }
-void Form1::ListView1_MouseUp() { fileListHandlers_->ListView1_MouseUp(); }
-void Form1::ListView1_OLEDragOver(QDragMoveEvent* event) { fileListHandlers_->ListView1_OLEDragOver(event); }
-void Form1::ListView1_OLEDragDrop(QDropEvent* event) { fileListHandlers_->ListView1_OLEDragDrop(event); }
-void Form1::ListView2_DblClick() { outputHandlers_->ListView2_DblClick(); }
-void Form1::ListView2_KeyDown(int keyCode, int shift) { outputHandlers_->ListView2_KeyDown(keyCode, shift); }
+void Form1::PushButton1_Click()
+{
+    fileListHandlers_->PushButton1_Click();
+}
+void Form1::PushButton5_Click()
+{
+    fileListHandlers_->PushButton5_Click();
+}
+void Form1::PushButton8_Click()
+{
+    fileListHandlers_->PushButton8_Click();
+}
+void Form1::PushButton10_Click()
+{
+    sampleFiles_->PushButton10_Click();
+}
+void Form1::PushButton4_Click()
+{
+    countRunHandlers_->PushButton4_Click();
+}
+void Form1::PushButton7_Click()
+{
+    countRunHandlers_->PushButton7_Click();
+}
+void Form1::PushButton2_Click()
+{
+    outputHandlers_->PushButton2_Click();
+}
+void Form1::PushButton6_Click()
+{
+    outputHandlers_->PushButton6_Click();
+}
+void Form1::PushButton3_Click()
+{
+    outputHandlers_->PushButton3_Click();
+}
+bool Form1::SaveResultsAsExcelFileIsExcelInstalled()
+{
+    return outputHandlers_->SaveResultsAsExcelFileIsExcelInstalled();
+}
+void Form1::PushButton9_Click()
+{
+    outputHandlers_->PushButton9_Click();
+}
+void Form1::ListView1_DblClick()
+{
+    fileListHandlers_->ListView1_DblClick();
+}
+void Form1::ListView1_MouseDown()
+{
+    fileListHandlers_->ListView1_MouseDown();
+}
+void Form1::ListView1_ItemClick()
+{
+    fileListHandlers_->ListView1_ItemClick();
+}
+void Form1::ListView1_MouseMove(QPoint position)
+{
+    fileListHandlers_->ListView1_MouseMove(position);
+}
+void Form1::ListView1_MouseUp()
+{
+    fileListHandlers_->ListView1_MouseUp();
+}
+void Form1::ListView1_OLEDragOver(QDragMoveEvent* event)
+{
+    fileListHandlers_->ListView1_OLEDragOver(event);
+}
+void Form1::ListView1_OLEDragDrop(QDropEvent* event)
+{
+    fileListHandlers_->ListView1_OLEDragDrop(event);
+}
+void Form1::ListView2_DblClick()
+{
+    outputHandlers_->ListView2_DblClick();
+}
+void Form1::ListView2_KeyDown(int keyCode, int shift)
+{
+    outputHandlers_->ListView2_KeyDown(keyCode, shift);
+}
 
-void Form1::Option1_Click() { SelectCountMode(resultsListModel_, CountMode::SeparateCountsPerFile); }
-void Form1::Option2_Click() { SelectCountMode(resultsListModel_, CountMode::OneCountForAllFiles); }
+void Form1::Option1_Click()
+{
+    SelectCountMode(resultsListModel_, CountMode::SeparateCountsPerFile);
+}
+void Form1::Option2_Click()
+{
+    SelectCountMode(resultsListModel_, CountMode::OneCountForAllFiles);
+}
 
 // Pointer handlers: the hand over push buttons, the arrow over the background, the frame
 // and the results; while the hourglass shows, nothing changes.
@@ -208,8 +273,14 @@ void Form1::Form_MouseMove()
         setMousePointer(pointers::Default);
 }
 
-void Form1::Frame1_MouseMove() { Form_MouseMove(); }
-void Form1::ListView2_MouseMove() { Form_MouseMove(); }
+void Form1::Frame1_MouseMove()
+{
+    Form_MouseMove();
+}
+void Form1::ListView2_MouseMove()
+{
+    Form_MouseMove();
+}
 
 void Form1::PushButton_MouseMove()
 {
@@ -262,12 +333,33 @@ void Form1::setMousePointer(int value)
     }
 }
 
-bool Form1::separateCountsSelected() const { return Option1->isChecked(); }
-bool Form1::oneCountSelected() const { return Option2->isChecked(); }
-ProgressDisplay& Form1::progressBar() { return *ProgressBar1; }
-void Form1::enableResultsList() { ListView2->setEnabled(true); }
-std::optional<int> Form1::selectedFileEntry() const { return ListView1->selectedItem(); }
-void Form1::selectFileEntry(int number) { ListView1->selectItem(number); }
-std::optional<int> Form1::selectedResultRow() const { return ListView2->selectedItem(); }
+bool Form1::separateCountsSelected() const
+{
+    return Option1->isChecked();
+}
+bool Form1::oneCountSelected() const
+{
+    return Option2->isChecked();
+}
+ProgressDisplay& Form1::progressBar()
+{
+    return *ProgressBar1;
+}
+void Form1::enableResultsList()
+{
+    ListView2->setEnabled(true);
+}
+std::optional<int> Form1::selectedFileEntry() const
+{
+    return ListView1->selectedItem();
+}
+void Form1::selectFileEntry(int number)
+{
+    ListView1->selectItem(number);
+}
+std::optional<int> Form1::selectedResultRow() const
+{
+    return ListView2->selectedItem();
+}
 
 } // namespace glyphtally

@@ -35,7 +35,7 @@ namespace glyphtally {
 namespace {
 
 constexpr char Usage[] = "usage: glyphtally --count [--separate] [--word] [--codepage NAME] [--format tsv|csv|json]\n"
-                        "                        [--encoding NAME] [--output FILE] PATH...\n";
+                         "                        [--encoding NAME] [--output FILE] PATH...\n";
 
 // The usage lines, and how the code page is chosen, naming this system's page.
 void printUsage()
@@ -91,8 +91,8 @@ std::optional<CounterOptions> parseOptions(const QStringList& arguments)
             continue;
         else if (argument == u"--encoding"_s && (options.encoding = value()))
             continue;
-        else if (const auto format = argument == u"--format"_s ? resultsFormatNamed(value().value_or(QString()))
-                                                                 : std::nullopt)
+        else if (const auto format =
+                     argument == u"--format"_s ? resultsFormatNamed(value().value_or(QString())) : std::nullopt)
             options.format = *format;
         else
             return std::nullopt;
@@ -108,8 +108,7 @@ class CodePageSetting final : public SettingsStore
 public:
     CodePageSetting(SettingsStore& settings, std::optional<QString> codePage)
         : settings_(settings), codePage_(std::move(codePage))
-    {
-    }
+    {}
     QString read(const QString& key, const QString& defaultValue) override
     {
         if (key == u"CodePage"_s && codePage_)
@@ -124,7 +123,11 @@ private:
 };
 
 // Nothing of the desktop is there to be asked: each of these fails if it ever is.
-class NoDesktop final : public InputBox, public FileDialogs, public FolderBrowser, public Clipboard, public Shell,
+class NoDesktop final : public InputBox,
+                        public FileDialogs,
+                        public FolderBrowser,
+                        public Clipboard,
+                        public Shell,
                         public SpreadsheetProgram
 {
 public:
@@ -231,8 +234,8 @@ bool writeRowsToStandardOutput(HeadlessWindow& window, ResultsFormat format, con
     return written && std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
 
-void writeRowsToFile(HeadlessWindow& window, FileSystem& fileSystem, ResultsFormat format,
-                     const AnsiCodePage& encoding, const QString& name)
+void writeRowsToFile(HeadlessWindow& window, FileSystem& fileSystem, ResultsFormat format, const AnsiCodePage& encoding,
+                     const QString& name)
 {
     ResultsTextFile file;
     file.open(fileSystem, encoding, name);

@@ -27,8 +27,7 @@ std::optional<char32_t> singleCharacter(const QModelIndex& index)
 } // namespace
 
 ResultsDelegate::ResultsDelegate(ListViewModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model)
-{
-}
+{}
 
 bool ResultsDelegate::isColumn(const QModelIndex& index, const QString& caption) const
 {

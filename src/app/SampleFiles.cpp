@@ -78,8 +78,7 @@ bool FileListContains(const ListViewModel& fileList, const QString& text)
 
 SampleFiles::SampleFiles(MainWindow& window, Services& services, ErrorReportBox& errorBox)
     : window_(window), services_(services), errorBox_(errorBox)
-{
-}
+{}
 
 QString SampleFiles::sampleFolder() const
 {

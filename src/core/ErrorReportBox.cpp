@@ -14,8 +14,8 @@ QString ErrorReportBox::compose(const QString& description, const QString& locat
 
 void ErrorReportBox::show(const QString& description, const QString& location, int label)
 {
-    messages_.show({compose(description, location, label), u"Application Error"_s, MessageButtons::Ok,
-                    MessageIcon::Exclamation});
+    messages_.show(
+        {compose(description, location, label), u"Application Error"_s, MessageButtons::Ok, MessageIcon::Exclamation});
 }
 
 } // namespace glyphtally

@@ -26,8 +26,7 @@ public:
     HandlerTrap(ErrorReportBox& box, QString location) : box_(&box), location_(std::move(location)) {}
     static HandlerTrap untrapped() { return HandlerTrap(); }
 
-    template <typename Step>
-    auto operator()(int label, Step&& step)
+    template <typename Step> auto operator()(int label, Step&& step)
     {
         label_ = label;
         using Result = std::invoke_result_t<Step>;

@@ -6,8 +6,7 @@ namespace glyphtally {
 
 PacedYield::PacedYield(EventLoop& eventLoop, Clock::duration interval)
     : eventLoop_(eventLoop), interval_(interval), due_(Clock::now() + interval)
-{
-}
+{}
 
 void PacedYield::operator()()
 {

@@ -62,14 +62,14 @@ private:
     void noteLastCounted(std::int64_t start, std::int64_t length, auto unitAt);
 
     std::uint32_t removedMask_ = 0;
-    std::vector<std::int64_t> counts_;       // by code unit
+    std::vector<std::int64_t> counts_;                         // by code unit
     std::unordered_map<char32_t, std::int64_t> supplementary_; // characters beyond U+FFFF
     std::vector<char32_t> order_;                              // characters that take part, by first occurrence
-    std::vector<std::int64_t> firstAt_;      // position of each entry's first occurrence
-    std::int64_t length_ = 0;                // units fed so far, removed ones included
-    std::int64_t lastCounted_ = -1;          // position of the last unit that takes part
-    std::vector<std::uint32_t> narrowLanes_; // addUtf8's histogram, kept to save allocations
-    unsigned char favoredLead_ = 0xC3;       // addUtf8's most frequent two-byte lead so far (Latin-1 letters first)
+    std::vector<std::int64_t> firstAt_;                        // position of each entry's first occurrence
+    std::int64_t length_ = 0;                                  // units fed so far, removed ones included
+    std::int64_t lastCounted_ = -1;                            // position of the last unit that takes part
+    std::vector<std::uint32_t> narrowLanes_;                   // addUtf8's histogram, kept to save allocations
+    unsigned char favoredLead_ = 0xC3; // addUtf8's most frequent two-byte lead so far (Latin-1 letters first)
 };
 
 } // namespace glyphtally

@@ -29,7 +29,10 @@ namespace {
 // never reach the counter, so of the joint only the space is counted.
 constexpr char16_t ChunkJointSpace = u' ';
 
-QString fileNameOfPath(const QString& path) { return path.mid(path.lastIndexOf(QDir::separator()) + 1); }
+QString fileNameOfPath(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QDir::separator()) + 1);
+}
 
 } // namespace
 
@@ -66,8 +69,7 @@ CountRunHandlers::CountRunHandlers(MainWindow& window, Services& services, Error
                                    ReadFailureListener onReadFailure, CountFailureListener onCountFailure)
     : window_(window), services_(services), errorBox_(errorBox), onReadFailure_(std::move(onReadFailure)),
       onCountFailure_(std::move(onCountFailure))
-{
-}
+{}
 
 template <typename Work>
 auto CountRunHandlers::reportingFailure(const ReadFailureListener& listener, const QString& path, Work&& work)
@@ -174,7 +176,7 @@ void CountRunHandlers::PushButton4_Click()
 }
 
 CountRunHandlers::WordEntry CountRunHandlers::readWordEntry(HandlerTrap& step, int number,
-                                                           const WordEntryLabels& labels)
+                                                            const WordEntryLabels& labels)
 {
     step(labels.yield, [&] { services_.eventLoop.yield(); });
     const QString path = step(labels.path, [&] { return window_.fileList().itemText(number); }).value_or(QString());

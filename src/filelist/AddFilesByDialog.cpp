@@ -74,7 +74,8 @@ void FileListHandlers::PushButton1_Click()
         step(108, [&] { return showOpenDialog(services_.fileDialogs, request); }).value_or(DialogResult{});
     if (chosen.tooManyFiles) {
         tell(services_.messages, window_.applicationTitle(),
-             u"You've selected too many files to add."_s + u"\r\r"_s + u"Please try adding via the \"Add All\" button."_s);
+             u"You've selected too many files to add."_s + u"\r\r"_s +
+                 u"Please try adding via the \"Add All\" button."_s);
         return;
     }
     if (chosen.text.isEmpty())

@@ -16,8 +16,7 @@ FileListHandlers::FileListHandlers(MainWindow& window, Services& services, Error
                                    ListViewWidget& listView)
     : window_(window), services_(services), errorBox_(errorBox), listView_(listView),
       reordering_(window, listView, services.fileSystem, joinPath(services.programFolder, u"drag.ico"_s))
-{
-}
+{}
 
 // Removal and clearing step aside while a long action shows the hourglass.
 
@@ -38,9 +37,21 @@ void FileListHandlers::PushButton8_Click()
     });
 }
 
-void FileListHandlers::ListView1_MouseDown() { reordering_.ListView1_MouseDown(); }
-void FileListHandlers::ListView1_ItemClick() { reordering_.ListView1_ItemClick(); }
-void FileListHandlers::ListView1_MouseMove(QPoint position) { reordering_.ListView1_MouseMove(position); }
-void FileListHandlers::ListView1_MouseUp() { reordering_.ListView1_MouseUp(); }
+void FileListHandlers::ListView1_MouseDown()
+{
+    reordering_.ListView1_MouseDown();
+}
+void FileListHandlers::ListView1_ItemClick()
+{
+    reordering_.ListView1_ItemClick();
+}
+void FileListHandlers::ListView1_MouseMove(QPoint position)
+{
+    reordering_.ListView1_MouseMove(position);
+}
+void FileListHandlers::ListView1_MouseUp()
+{
+    reordering_.ListView1_MouseUp();
+}
 
 } // namespace glyphtally

@@ -10,8 +10,7 @@ namespace glyphtally {
 ListReordering::ListReordering(MainWindow& window, ListViewWidget& list, FileSystem& fileSystem,
                                QString dragPointerPath)
     : window_(window), list_(list), fileSystem_(fileSystem), dragPointerPath_(std::move(dragPointerPath))
-{
-}
+{}
 
 void ListReordering::ListView1_MouseDown()
 {

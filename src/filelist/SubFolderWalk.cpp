@@ -26,8 +26,7 @@ constexpr int ProtectedLinkedFolder = 1046;
 SubFolderWalk::SubFolderWalk(FileSystem& fileSystem, EventLoop& eventLoop, ErrorReportBox& errorBox,
                              AnsiCodePage codePage)
     : fileSystem_(fileSystem), eventLoop_(eventLoop), errorBox_(errorBox), codePage_(std::move(codePage))
-{
-}
+{}
 
 void SubFolderWalk::GetSubDirectories2016(QStringList& folders, bool recurse)
 {

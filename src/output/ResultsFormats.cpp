@@ -50,8 +50,7 @@ std::optional<ResultsFormat> resultsFormatNamed(const QString& name)
 
 ResultsFormatter::ResultsFormatter(ResultsFormat format, CountMode mode, const AnsiCodePage& target)
     : format_(format), mode_(mode), target_(target)
-{
-}
+{}
 
 QString ResultsFormatter::begin() const
 {

@@ -71,13 +71,22 @@ AnsiCodePage::AnsiCodePage(const QString& name)
     tables_ = std::move(tables);
 }
 
-const QString& AnsiCodePage::name() const { return tables_->name; }
-bool AnsiCodePage::isSingleByte() const { return tables_->singleByte; }
+const QString& AnsiCodePage::name() const
+{
+    return tables_->name;
+}
+bool AnsiCodePage::isSingleByte() const
+{
+    return tables_->singleByte;
+}
 bool AnsiCodePage::isUtf8() const
 {
     return tables_->utf8;
 }
-const std::array<char16_t, 256>& AnsiCodePage::byteTable() const { return tables_->toUnicode; }
+const std::array<char16_t, 256>& AnsiCodePage::byteTable() const
+{
+    return tables_->toUnicode;
+}
 
 QString AnsiCodePage::decode(QByteArrayView bytes) const
 {

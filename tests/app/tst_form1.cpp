@@ -297,14 +297,15 @@ private slots:
         QTest::newRow("no blank stays whole") << u"Glyphtally"_s << u"Glyphtally"_s;
         QTest::newRow("short name loses its last word") << u"Glyph Tally Pro"_s << u"Glyph Tally"_s;
         QTest::newRow("45 characters, first five words 36")
-            << u"Alphabetic Character Tally Tool Suite Editions"_s.left(45) << u"Alphabetic Character Tally Tool Suite"_s;
+            << u"Alphabetic Character Tally Tool Suite Editions"_s.left(45)
+            << u"Alphabetic Character Tally Tool Suite"_s;
         QTest::newRow("shortened until at most 40")
             << u"Extraordinarily Comprehensive Character Frequency Counting Program"_s
             << u"Extraordinarily Comprehensive Character"_s;
-        QTest::newRow("exactly 40 after one cut") << u"0123456789 0123456789 0123456789 0123456 tail"_s
-                                                   << u"0123456789 0123456789 0123456789 0123456"_s;
-        QTest::newRow("41 after one cut") << u"0123456789 0123456789 0123456789 01234567 tail"_s
-                                           << u"0123456789 0123456789 0123456789"_s;
+        QTest::newRow("exactly 40 after one cut")
+            << u"0123456789 0123456789 0123456789 0123456 tail"_s << u"0123456789 0123456789 0123456789 0123456"_s;
+        QTest::newRow("41 after one cut")
+            << u"0123456789 0123456789 0123456789 01234567 tail"_s << u"0123456789 0123456789 0123456789"_s;
     }
 
     void shortenedTitle()

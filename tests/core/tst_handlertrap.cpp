@@ -23,9 +23,9 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<int>("label");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("path failure") << u"Path not found"_s << 108
-                                      << u"Path not found\r\nin Ostrevan2021/08/31.Form1.PushButton9_Click at line 108\r\r"_s +
-                                             Request;
+        QTest::newRow("path failure")
+            << u"Path not found"_s << 108
+            << u"Path not found\r\nin Ostrevan2021/08/31.Form1.PushButton9_Click at line 108\r\r"_s + Request;
         QTest::newRow("empty description")
             << QString() << 100 << u"\r\nin Ostrevan2021/08/31.Form1.PushButton9_Click at line 100\r\r"_s + Request;
     }
@@ -60,9 +60,8 @@ private slots:
 
         QCOMPARE(ran, (QStringList{u"100"_s, u"104"_s, u"108"_s}));
         QVERIFY(lastRan);
-        QCOMPARE(messages.shown(),
-                 (QStringList{ErrorReportBox::compose(u"File not found"_s, Location, 102),
-                              ErrorReportBox::compose(u"Permission denied"_s, Location, 106)}));
+        QCOMPARE(messages.shown(), (QStringList{ErrorReportBox::compose(u"File not found"_s, Location, 102),
+                                                ErrorReportBox::compose(u"Permission denied"_s, Location, 106)}));
     }
 
     void aFailureAtTheLastStepShowsTheBoxAndEnds()

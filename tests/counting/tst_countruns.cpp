@@ -134,8 +134,8 @@ private slots:
         QTest::newRow("an empty file counts its joint space") << QList<QByteArray>{""} << QStringList{};
         QTest::newRow("tabs and code-page characters")
             << QList<QByteArray>{"\t\t\x80"} << QStringList{u"\t|2"_s, u"\u20AC|1"_s};
-        QTest::newRow("chunk joints are spaces") << QList<QByteArray>{QByteArray(65537, 'a'), "b"}
-                                                 << QStringList{u"a|65537"_s, u"b|1"_s};
+        QTest::newRow("chunk joints are spaces")
+            << QList<QByteArray>{QByteArray(65537, 'a'), "b"} << QStringList{u"a|65537"_s, u"b|1"_s};
     }
 
     void aTextRunCountsAllFilesTogether()
@@ -252,9 +252,8 @@ private slots:
         Bench bench;
         bench.addFile(u"f.txt"_s, "a");
         QString seen;
-        bench.ts.messages.onNextShow([&] {
-            seen = u"%1 %2"_s.arg(bench.form.mousePointer()).arg(bench.form.progressBar().caption());
-        });
+        bench.ts.messages.onNextShow(
+            [&] { seen = u"%1 %2"_s.arg(bench.form.mousePointer()).arg(bench.form.progressBar().caption()); });
         bench.start(kind);
         QCOMPARE(seen, atDone);
         QVERIFY(bench.isIdle());
@@ -314,7 +313,9 @@ private slots:
         QTest::addColumn<QByteArray>("document");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("paragraph ends only") << QByteArray("\r\r\r") << QStringList{u"-1|-1"_s};
-        QTest::newRow("cell ends") << QByteArray("a\r\x07" "b\r\x07\r") << QStringList{u"a|1"_s, u"b|1"_s};
+        QTest::newRow("cell ends") << QByteArray("a\r\x07"
+                                                 "b\r\x07\r")
+                                   << QStringList{u"a|1"_s, u"b|1"_s};
         QTest::newRow("line feeds") << QByteArray("x\ny\n") << QStringList{u"x|1"_s, u"y|1"_s};
         QTest::newRow("other marks stay") << QByteArray("\x0b\x0c") << QStringList{u"\x0b|1"_s, u"\x0c|1"_s};
     }
@@ -337,8 +338,7 @@ private slots:
         bench.addFile(u"one.doc"_s, "a");
         bench.addFile(u"two.doc"_s, "b");
         bench.start(RunKind::Word);
-        const QString box =
-            ErrorReportBox::compose(u"ActiveX component can't create object"_s, WordRunLocation, 124);
+        const QString box = ErrorReportBox::compose(u"ActiveX component can't create object"_s, WordRunLocation, 124);
         QCOMPARE(bench.ts.messages.shown(), (QStringList{box, box, u"Done."_s}));
         QCOMPARE(bench.rows(), QStringList{u"-1|-1"_s});
         QVERIFY(bench.isIdle());

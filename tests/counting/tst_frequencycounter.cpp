@@ -83,8 +83,7 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("equal counts in the exchange sort's order")
             << u"abcc"_s << QStringList{u"c|2"_s, u"b|1"_s, u"a|1"_s};
-        QTest::newRow("longer ties") << u"abcdeedd"_s
-                                     << QStringList{u"d|3"_s, u"e|2"_s, u"c|1"_s, u"a|1"_s, u"b|1"_s};
+        QTest::newRow("longer ties") << u"abcdeedd"_s << QStringList{u"d|3"_s, u"e|2"_s, u"c|1"_s, u"a|1"_s, u"b|1"_s};
         QTest::newRow("empty text") << QString() << QStringList{u"-1|-1"_s};
         QTest::newRow("spaces only") << u"   "_s << QStringList{};
         QTest::newRow("space counted, never listed") << u"x y  y"_s << QStringList{u"y|2"_s, u"x|1"_s};

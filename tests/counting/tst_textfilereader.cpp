@@ -125,10 +125,7 @@ private slots:
         QCOMPARE(chunks.join(QString()), u"a"_s + QString(70000, QChar(0x3042)));
     }
 
-    void anEmptyMultiByteFileIsOneEmptyChunk()
-    {
-        QCOMPARE(read(QByteArray(), u"Shift_JIS"_s), QStringList{QString()});
-    }
+    void anEmptyMultiByteFileIsOneEmptyChunk() { QCOMPARE(read(QByteArray(), u"Shift_JIS"_s), QStringList{QString()}); }
 
     // Under a UTF-8 system page each file is read in the encoding it is written in.
     void eachFileIsReadInItsOwnEncoding_data()

@@ -14,9 +14,9 @@ void throwIfListed(const QHash<QString, Failure>& failures, const QString& path)
 class FailingWriter final : public ByteWriter
 {
 public:
-    FailingWriter(std::unique_ptr<ByteWriter> real, Failure failure) : real_(std::move(real)), failure_(std::move(failure))
-    {
-    }
+    FailingWriter(std::unique_ptr<ByteWriter> real, Failure failure)
+        : real_(std::move(real)), failure_(std::move(failure))
+    {}
     void write(const QByteArray&) override { throw failure_; }
     void commit() override { real_->commit(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FaultyFileSystem.h"
 #include "Fakes.h"
+#include "FaultyFileSystem.h"
 #include "core/Services.h"
 
 #include <QTemporaryDir>

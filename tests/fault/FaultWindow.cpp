@@ -42,8 +42,14 @@ QString FaultWindow::listFile(const QString& name, const QByteArray& bytes)
     return path;
 }
 
-void FaultWindow::selectSeparateCounts() { form.Option1->setChecked(true); }
-void FaultWindow::selectOneCount() { form.Option2->setChecked(true); }
+void FaultWindow::selectSeparateCounts()
+{
+    form.Option1->setChecked(true);
+}
+void FaultWindow::selectOneCount()
+{
+    form.Option2->setChecked(true);
+}
 
 QStringList FaultWindow::rows()
 {

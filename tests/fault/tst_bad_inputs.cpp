@@ -54,7 +54,10 @@ struct BadDocument
     QString description;
 };
 
-QByteArray cutInHalf(const QByteArray& document) { return document.left(document.size() / 2); }
+QByteArray cutInHalf(const QByteArray& document)
+{
+    return document.left(document.size() / 2);
+}
 
 // content.xml of an OpenDocument text whose one paragraph expands a nest of entities
 // (ten to the power of depth copies of "lol").
@@ -75,7 +78,8 @@ QList<BadDocument> badDocuments()
     const QString sentence = u"Some text here."_s;
     const QByteArray odtType = "application/vnd.oasis.opendocument.text";
     return {
-        {u"cut short.docx"_s, cutInHalf(docx((u"<w:p><w:r><w:t>"_s + sentence + u"</w:t></w:r></w:p>"_s).repeated(200))),
+        {u"cut short.docx"_s,
+         cutInHalf(docx((u"<w:p><w:r><w:t>"_s + sentence + u"</w:t></w:r></w:p>"_s).repeated(200))),
          u"The document is damaged: its zip archive cannot be opened (Broken zip file structure)."_s},
         {u"cut short.doc"_s, cutInHalf(wordDocument({{(sentence + u'\r').repeated(200)}})),
          u"The document is damaged: its compound file cannot be opened (Inconsistent block allocation table)."_s},
@@ -92,7 +96,10 @@ QList<BadDocument> badDocuments()
     };
 }
 
-QByteArray goodDocument() { return docx(u"<w:p><w:r><w:t>gg</w:t></w:r></w:p>"_s); }
+QByteArray goodDocument()
+{
+    return docx(u"<w:p><w:r><w:t>gg</w:t></w:r></w:p>"_s);
+}
 
 // Every file under a folder with its bytes: what a failed save must leave exactly as it was.
 QMap<QString, QByteArray> filesUnder(const QString& folder)
@@ -229,18 +236,18 @@ private slots:
         QTest::addColumn<QString>("description");
         QTest::addColumn<int>("label");
         QTest::addColumn<QStringList>("rowsOfTheFile");
-        QTest::newRow("deleted after listing, text run") << RunKind::Text << false << Unreadable::DeletedAfterListing
-                                                         << u"File not found"_s << 130 << QStringList{};
+        QTest::newRow("deleted after listing, text run")
+            << RunKind::Text << false << Unreadable::DeletedAfterListing << u"File not found"_s << 130 << QStringList{};
         QTest::newRow("deleted after listing, word run, separate counts")
             << RunKind::Word << true << Unreadable::DeletedAfterListing << u"File not found"_s << 152
             << QStringList{u"|-1|-1"_s};
         QTest::newRow("no read permission, text run, separate counts")
             << RunKind::Text << true << Unreadable::WithoutReadPermission << u"Permission denied"_s << 170
             << QStringList{};
-        QTest::newRow("a folder, text run") << RunKind::Text << false << Unreadable::Folder
-                                            << u"Path/File access error"_s << 130 << QStringList{};
-        QTest::newRow("a folder, word run") << RunKind::Word << false << Unreadable::Folder
-                                            << u"Path/File access error"_s << 124 << QStringList{};
+        QTest::newRow("a folder, text run")
+            << RunKind::Text << false << Unreadable::Folder << u"Path/File access error"_s << 130 << QStringList{};
+        QTest::newRow("a folder, word run")
+            << RunKind::Word << false << Unreadable::Folder << u"Path/File access error"_s << 124 << QStringList{};
     }
 
     void aFileThatCannotBeReadIsReportedAndTheRunGoesOn()

@@ -48,18 +48,20 @@ private slots:
     void aThousandCountRunsGiveTheSameRowsInBoundedMemory()
     {
         FaultWindow window;
-        window.listFile(u"pangrams.txt"_s,
-                        QByteArray("The quick brown fox jumps over the lazy dog.\r\n"
-                                   "Pack my box with five dozen liquor jugs!\r\n")
-                            .repeated(20));
-        window.listFile(u"accents.txt"_s, QByteArray("Caf\xE9, cr\xE8me br\xFBl\xE9" "e, na\xEFve \x80 5\r\n").repeated(30));
+        window.listFile(u"pangrams.txt"_s, QByteArray("The quick brown fox jumps over the lazy dog.\r\n"
+                                                      "Pack my box with five dozen liquor jugs!\r\n")
+                                               .repeated(20));
+        window.listFile(u"accents.txt"_s, QByteArray("Caf\xE9, cr\xE8me br\xFBl\xE9"
+                                                     "e, na\xEFve \x80 5\r\n")
+                                              .repeated(30));
         window.listFile(u"table.txt"_s, QByteArray("2021\t2075\t402\t3\r\n2022\t1640\t356\t0\r\n").repeated(25));
         window.listFile(u"empty.txt"_s, {});
-        window.listFile(u"letter.docx"_s,
-                        docx(u"<w:p><w:r><w:t>Dear Ann,</w:t></w:r></w:p>"
-                             u"<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Tea</w:t></w:r></w:p></w:tc>"
-                             u"<w:tc><w:p><w:r><w:t>3</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
-                             u"<w:p><w:r><w:t xml:space=\"preserve\">Yours, </w:t><w:tab/><w:t>Bo</w:t></w:r></w:p>"_s));
+        window.listFile(
+            u"letter.docx"_s,
+            docx(u"<w:p><w:r><w:t>Dear Ann,</w:t></w:r></w:p>"
+                 u"<w:tbl><w:tr><w:tc><w:p><w:r><w:t>Tea</w:t></w:r></w:p></w:tc>"
+                 u"<w:tc><w:p><w:r><w:t>3</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+                 u"<w:p><w:r><w:t xml:space=\"preserve\">Yours, </w:t><w:tab/><w:t>Bo</w:t></w:r></w:p>"_s));
 
         // The rows of the first run of each kind and mode, which every later one must repeat.
         QMap<int, QStringList> firstRows;

@@ -40,9 +40,10 @@ void makeReadOnly(const QString& path)
 Services servicesWith(TestServices& fakes, SettingsStore& settings)
 {
     Services base = fakes.services();
-    return Services{base.messages,  base.inputBox,   base.fileDialogs, base.folderBrowser,      base.clipboard,
-                    base.shell,     base.eventLoop,  settings,         base.fileSystem,         base.spreadsheet,
-                    base.makeDocumentReader, base.random, base.endProgram, base.programFolder};
+    return Services{base.messages,   base.inputBox,     base.fileDialogs,        base.folderBrowser,
+                    base.clipboard,  base.shell,        base.eventLoop,          settings,
+                    base.fileSystem, base.spreadsheet,  base.makeDocumentReader, base.random,
+                    base.endProgram, base.programFolder};
 }
 
 QStringList under(const QString& root, const QStringList& relativePaths)

@@ -84,8 +84,8 @@ private slots:
             chosenInFolder(window.folder.path() + folderEnd, {u"c.txt"_s, u"a.txt"_s, u"b.doc"_s}));
         window.form.PushButton1_Click();
 
-        QCOMPARE(window.entries(), (QStringList{window.path(u"c.txt"_s), window.path(u"a.txt"_s),
-                                                window.path(u"b.doc"_s)}));
+        QCOMPARE(window.entries(),
+                 (QStringList{window.path(u"c.txt"_s), window.path(u"a.txt"_s), window.path(u"b.doc"_s)}));
         QVERIFY(window.ts.messages.shown().isEmpty());
     }
 
@@ -136,8 +136,9 @@ private slots:
         window.form.PushButton1_Click();
 
         QCOMPARE(window.entries(), QStringList{u"/already/there.txt"_s});
-        QCOMPARE(window.ts.messages.shown(),
-                 QStringList{u"You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."_s});
+        QCOMPARE(
+            window.ts.messages.shown(),
+            QStringList{u"You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button."_s});
         QCOMPARE(window.ts.messages.requests().front().title, window.form.applicationTitle());
     }
 

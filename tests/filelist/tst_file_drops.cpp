@@ -114,8 +114,8 @@ private slots:
         Window window;
         makeFiles(window.folder.path(), {u"b.txt"_s, u"~lock.txt"_s, u".hidden.txt"_s});
         // No test is made: not the "~" rule, not the hidden-file rule, not even existence.
-        const QStringList dropped{window.path(u"b.txt"_s), window.path(u"~lock.txt"_s),
-                                  window.path(u".hidden.txt"_s), window.path(u"gone.txt"_s)};
+        const QStringList dropped{window.path(u"b.txt"_s), window.path(u"~lock.txt"_s), window.path(u".hidden.txt"_s),
+                                  window.path(u"gone.txt"_s)};
         // A drop does not wait for a long action either.
         window.form.setMousePointer(pointers::Hourglass);
         window.drop(*fileList(dropped));
@@ -141,11 +141,11 @@ private slots:
     {
         Window window;
         makeFiles(window.folder.path(), {u"one.txt"_s, u"two.txt"_s, u"A/a.txt"_s, u"A/A1/a1.txt"_s, u"B/b.txt"_s});
-        window.drop(*fileList({window.path(u"two.txt"_s), window.path(u"B"_s), window.path(u"one.txt"_s),
-                               window.path(u"A"_s)}));
+        window.drop(*fileList(
+            {window.path(u"two.txt"_s), window.path(u"B"_s), window.path(u"one.txt"_s), window.path(u"A"_s)}));
 
-        QCOMPARE(window.entries(), under(window.folder.path(), {u"two.txt"_s, u"B/b.txt"_s, u"one.txt"_s,
-                                                               u"A/a.txt"_s, u"A/A1/a1.txt"_s}));
+        QCOMPARE(window.entries(), under(window.folder.path(),
+                                         {u"two.txt"_s, u"B/b.txt"_s, u"one.txt"_s, u"A/a.txt"_s, u"A/A1/a1.txt"_s}));
     }
 
     void failureInADroppedFolderEndsTheDropQuietly()

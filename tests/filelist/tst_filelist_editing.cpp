@@ -28,10 +28,7 @@ struct Window : LoadedWindow
     }
 
     QWidget* viewport() const { return form.ListView1->viewport(); }
-    QPoint centreOf(int number)
-    {
-        return form.ListView1->visualRect(form.fileList().index(number - 1, 0)).center();
-    }
+    QPoint centreOf(int number) { return form.ListView1->visualRect(form.fileList().index(number - 1, 0)).center(); }
     bool fullyShown(int number)
     {
         return viewport()->rect().contains(form.ListView1->visualRect(form.fileList().index(number - 1, 0)));
@@ -140,8 +137,7 @@ private slots:
             << 2 << QList<int>{3, 4, 5} << QStringList{e[0], e[2], e[3], e[4], e[1]} << 5;
         QTest::newRow("a jump exchanges only the two entries")
             << 1 << QList<int>{4} << QStringList{e[3], e[1], e[2], e[0], e[4]} << 4;
-        QTest::newRow("down and back up") << 1 << QList<int>{2, 3, 2} << QStringList{e[1], e[0], e[2], e[3], e[4]}
-                                          << 2;
+        QTest::newRow("down and back up") << 1 << QList<int>{2, 3, 2} << QStringList{e[1], e[0], e[2], e[3], e[4]} << 2;
         QTest::newRow("resting on the held entry changes nothing") << 3 << QList<int>{3, 3} << e << 3;
     }
 

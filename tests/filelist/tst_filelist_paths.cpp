@@ -24,7 +24,8 @@ private slots:
         const QChar slash(u'/');
         // The classic rules, with the backslash.
         QTest::newRow("plain path unchanged") << backslash << uR"(C:\Texts\a.txt)"_s << uR"(C:\Texts\a.txt)"_s;
-        QTest::newRow("doubled in the middle loses one") << backslash << uR"(C:\Texts\\a.txt)"_s << uR"(C:\Texts\a.txt)"_s;
+        QTest::newRow("doubled in the middle loses one")
+            << backslash << uR"(C:\Texts\\a.txt)"_s << uR"(C:\Texts\a.txt)"_s;
         QTest::newRow("root and name") << backslash << uR"(C:\\a.txt)"_s << uR"(C:\a.txt)"_s;
         QTest::newRow("three in the middle become two") << backslash << uR"(C:\a\\\b.txt)"_s << uR"(C:\a\\b.txt)"_s;
         QTest::newRow("four in the middle become two") << backslash << uR"(C:\a\\\\b.txt)"_s << uR"(C:\a\\b.txt)"_s;
@@ -54,10 +55,7 @@ private slots:
         QCOMPARE(NormalizeBackslashes(path, separator), normalized);
     }
 
-    void nativeSeparatorIsTheDefault()
-    {
-        QCOMPARE(NormalizeBackslashes(u"//tmp//x"_s), u"/tmp/x"_s);
-    }
+    void nativeSeparatorIsTheDefault() { QCOMPARE(NormalizeBackslashes(u"//tmp//x"_s), u"/tmp/x"_s); }
 
     void nameHasBadCharacters_data()
     {

@@ -60,8 +60,8 @@ private slots:
         Walk walk;
         makeFiles(walk.root(), {u"B/b.txt"_s, u"A/A1/a1.txt"_s});
 
-        QCOMPARE(walk.subFolders(), (QStringList{walk.root() + u'/', walk.folder(u"A"_s), walk.folder(u"B"_s),
-                                                 walk.folder(u"A/A1"_s)}));
+        QCOMPARE(walk.subFolders(),
+                 (QStringList{walk.root() + u'/', walk.folder(u"A"_s), walk.folder(u"B"_s), walk.folder(u"A/A1"_s)}));
         // Four folders opened, three sub-folder entries seen, four folders appended (A1 in
         // the deeper call, then A, B and A1 at the top).
         QCOMPARE(walk.ts.eventLoop.yields, 11);
@@ -73,11 +73,10 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QStringList>("added");
         QTest::newRow("txt, any letter case")
-            << u"*.txt"_s
-            << QStringList{u".kept.txt"_s, u"a.txt"_s, u"c.TXT"_s, u"A/d.txt"_s, u"A/A1/e.txt"_s};
+            << u"*.txt"_s << QStringList{u".kept.txt"_s, u"a.txt"_s, u"c.TXT"_s, u"A/d.txt"_s, u"A/A1/e.txt"_s};
         QTest::newRow("doc") << u"*.doc"_s << QStringList{u"b.doc"_s, u"B/f.doc"_s};
         QTest::newRow("every file") << u"*.*"_s
-                                    << QStringList{u".kept.txt"_s, u"a.txt"_s, u"b.doc"_s,      u"c.TXT"_s,
+                                    << QStringList{u".kept.txt"_s, u"a.txt"_s,   u"b.doc"_s,   u"c.TXT"_s,
                                                    u"noext"_s,     u"A/d.txt"_s, u"B/f.doc"_s, u"A/A1/e.txt"_s};
         QTest::newRow("no match") << u"*.pdf"_s << QStringList{};
     }
@@ -122,8 +121,7 @@ private slots:
         QFETCH(int, error);
         QFETCH(QStringList, added);
         Walk walk;
-        makeFiles(walk.root(),
-                  {u"a.txt"_s, u"A/a.txt"_s, u"B/b.txt"_s, u"B/B1/b1.txt"_s, u"C/c.txt"_s, u"D/d.txt"_s});
+        makeFiles(walk.root(), {u"a.txt"_s, u"A/a.txt"_s, u"B/b.txt"_s, u"B/B1/b1.txt"_s, u"C/c.txt"_s, u"D/d.txt"_s});
         for (const QString& refused : {u"B"_s, u"C"_s})
             walk.ts.fileSystem.subFolderFailures.insert(walk.folder(refused), Failure(error, u"refused"_s));
 

@@ -100,7 +100,10 @@ private slots:
         QTest::addColumn<QString>("readBack");
         QTest::newRow("1252 euro and accents") << u"windows-1252"_s << u"€é"_s << QByteArray("\x80\xe9") << u"€é"_s;
         QTest::newRow("1252 cyrillic") << u"windows-1252"_s << u"Жa"_s << QByteArray("?a") << u"?a"_s;
-        QTest::newRow("1251 cyrillic") << u"windows-1251"_s << u"Жa"_s << QByteArray("\xc6" "a") << u"Жa"_s;
+        QTest::newRow("1251 cyrillic") << u"windows-1251"_s << u"Жa"_s
+                                       << QByteArray("\xc6"
+                                                     "a")
+                                       << u"Жa"_s;
         QTest::newRow("1252 undefined byte round trip")
             << u"windows-1252"_s << u"\u0081"_s << QByteArray("\x81") << u"\u0081"_s;
     }
@@ -146,10 +149,7 @@ private slots:
         QCOMPARE(text, u"汉字"_s);
     }
 
-    void anUnknownCodePageFails()
-    {
-        QVERIFY_THROWS_EXCEPTION(Failure, AnsiCodePage(u"no-such-page"_s));
-    }
+    void anUnknownCodePageFails() { QVERIFY_THROWS_EXCEPTION(Failure, AnsiCodePage(u"no-such-page"_s)); }
 
     void attributesAreMappedToTheClassicBits()
     {
@@ -196,8 +196,7 @@ private slots:
         QTest::newRow("question mark") << u"?.doc"_s << u"ab.doc"_s << false;
         QTest::newRow("star in the middle") << u"*a*b.txt"_s << u"xxaxxab.txt"_s << true;
         QTest::newRow("trailing stars") << u"a**"_s << u"a"_s << true;
-        QTest::newRow("many stars, no match, long name")
-            << u"*a*a*a*a*a*a*a*a*a*a*b"_s << QString(200, u'a') << false;
+        QTest::newRow("many stars, no match, long name") << u"*a*a*a*a*a*a*a*a*a*a*b"_s << QString(200, u'a') << false;
         // A three-character extension matches longer ones beginning with it, as the short name does.
         QTest::newRow("doc matches docx") << u"*.doc"_s << u"letter.docx"_s << true;
         QTest::newRow("doc matches DOCM, ignoring case") << u"*.doc"_s << u"a.DOCM"_s << true;

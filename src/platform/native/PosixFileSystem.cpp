@@ -48,8 +48,7 @@ void sortIgnoringCase(QStringList& names)
 }
 
 // Visits the entries of a folder with the stat() of what each one names (links followed).
-template <typename Visit>
-int forEachEntry(const QString& folder, Visit visit)
+template <typename Visit> int forEachEntry(const QString& folder, Visit visit)
 {
     DIR* directory = opendir(encoded(folder).constData());
     if (!directory)
@@ -59,7 +58,9 @@ int forEachEntry(const QString& folder, Visit visit)
         if (isDotOrDotDot(entry->d_name))
             continue;
         const QString name = QFile::decodeName(entry->d_name);
-        struct stat info {};
+        struct stat info
+        {
+        };
         if (stat(encoded(prefix + name).constData(), &info) == 0)
             visit(name, info);
     }
@@ -298,7 +299,9 @@ std::unique_ptr<ByteWriter> replacingWriter(const QByteArray& target, const stru
 int PosixFileSystem::attributes(const QString& path)
 {
     const QByteArray native = encoded(path);
-    struct stat own {};
+    struct stat own
+    {
+    };
     if (lstat(native.constData(), &own) != 0)
         throw Failure::fromErrno(errno);
     int bits = 0;
@@ -321,7 +324,9 @@ int PosixFileSystem::attributes(const QString& path)
 
 bool PosixFileSystem::canReadModificationTime(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return !path.isEmpty() && stat(encoded(path).constData(), &info) == 0;
 }
 
@@ -330,7 +335,9 @@ bool PosixFileSystem::probeOpenExisting(const QString& path)
     const int fd = ::open(encoded(path).constData(), O_PATH | O_CLOEXEC);
     if (fd < 0)
         return false;
-    struct stat info {};
+    struct stat info
+    {
+    };
     const bool file = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
     ::close(fd);
     return file;
@@ -369,7 +376,9 @@ bool PosixFileSystem::isRootFolder(const QString& path)
 
 std::optional<DirectoryIdentity> PosixFileSystem::directoryIdentity(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (stat(encoded(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return std::nullopt;
     return identityOf(info);
@@ -390,7 +399,9 @@ std::unique_ptr<ByteReader> PosixFileSystem::openForReading(const QString& path)
     const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw Failure::fromErrno(errno);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         ::close(fd);
         throw Failure::pathFileAccessError();

@@ -10,7 +10,7 @@ enum class MessageAnswer { Ok, Yes, No };
 
 struct MessageRequest
 {
-    QString text;  // as composed by the program: CR separates lines
+    QString text; // as composed by the program: CR separates lines
     QString title;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
