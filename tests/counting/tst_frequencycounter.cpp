@@ -245,6 +245,28 @@ private slots:
         }
     }
 
+    // Code-page bytes are counted a mebibyte at a time; units first met in a later piece, or
+    // at a piece's very edge, still take their places in first-occurrence order.
+    void aByteFeedLongerThanOnePieceCountsAsItsText()
+    {
+        const AnsiCodePage codePage(u"windows-1252"_s);
+        constexpr qsizetype Mebibyte = 1 << 20;
+        QByteArray bytes(5 * Mebibyte / 2, 'a');
+        bytes[Mebibyte - 1] = 'z';
+        bytes[Mebibyte + 7] = '\xE9';
+        bytes[Mebibyte + 9] = 'b';
+        bytes[2 * Mebibyte] = '\x81';
+        bytes[2 * Mebibyte + 5] = 'z';
+        bytes[bytes.size() - 1] = '\r';
+
+        CharacterTally fromBytes{u'\r', u'\n'};
+        fromBytes.addBytes(bytes, codePage.byteTable());
+        CharacterTally fromText{u'\r', u'\n'};
+        fromText.add(codePage.decode(bytes));
+        QCOMPARE(entriesOf(fromBytes), entriesOf(fromText));
+        QCOMPARE(entriesOf(fromBytes).size(), 5);
+    }
+
     // UTF-8 bytes fed straight to a tally count as their decoded text would: one entry per
     // character, first-occurrence order, overflow, however the bytes are split (on
     // character boundaries) and merged.
