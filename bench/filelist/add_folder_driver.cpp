@@ -10,6 +10,7 @@
 #include "fakes/TestServices.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -26,14 +27,14 @@ int main(int argc, char* argv[])
 
     TestServices ts;
     Form1 form(ts.services());
-    form.Form_Load();
+    form.startUp();
     form.show();
     QApplication::processEvents();
 
     YieldGaps gaps(ts.eventLoop);
     ts.inputBox.queueAnswer(extension);
     ts.folderBrowser.queueFolder(folder);
-    gaps.time([&] { form.PushButton5_Click(); });
+    gaps.time([&] { form.findChild<QPushButton*>(u"PushButton5"_s)->click(); });
 
     QTextStream out(stdout);
     out << "entries added: " << form.fileList().itemCount() << '\n'

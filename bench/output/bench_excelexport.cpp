@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +40,7 @@ void ExportFullResultsToWorkbook(benchmark::State& state)
         state.PauseTiming();
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         form.resultsList().addItems(fullResults());
         QElapsedTimer clock;
         qint64 last = 0;
@@ -53,7 +54,7 @@ void ExportFullResultsToWorkbook(benchmark::State& state)
         state.ResumeTiming();
 
         clock.start();
-        form.PushButton3_Click();
+        form.findChild<QPushButton*>(u"PushButton3"_s)->click();
         longest = std::max(longest, clock.nsecsElapsed() - last);
 
         state.PauseTiming();

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextStream>
 
@@ -62,7 +63,7 @@ int main(int argc, char* argv[])
     TestServices ts;
     ts.makeDocumentReader = [&ts] { return std::make_unique<NativeDocumentReader>(configuredCodePage(ts.settings)); };
     Form1 form(ts.services());
-    form.Form_Load();
+    form.startUp();
     form.show();
     form.findChild<QRadioButton*>(separate ? u"Option1"_s : u"Option2"_s)->setChecked(true);
     std::vector<ListViewModel::Item> entries;
@@ -77,9 +78,9 @@ int main(int argc, char* argv[])
     const int paintsBefore = progressPaints.paints;
     gaps.time([&] {
         if (word)
-            form.PushButton7_Click();
+            form.findChild<QPushButton*>(u"PushButton7"_s)->click();
         else
-            form.PushButton4_Click();
+            form.findChild<QPushButton*>(u"PushButton4"_s)->click();
     });
     const int progressPaintsInRun = progressPaints.paints - paintsBefore;
     // What a person sees at the end: the bar back at rest.

@@ -57,7 +57,7 @@ int RunMainWindow()
          std::initializer_list<OwnedByWindow*>{&messages, &inputBox, &fileDialogs, &folderBrowser})
         seam->setOwner(&window);
 
-    window.Form_Load();
+    window.startUp();
     window.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();

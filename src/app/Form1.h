@@ -19,6 +19,7 @@ namespace glyphtally {
 
 class CountRunHandlers;
 class FileListHandlers;
+class ListReordering;
 class ListViewWidget;
 class OutputHandlers;
 class ProgressBar;
@@ -27,8 +28,10 @@ class SampleFiles;
 inline constexpr char16_t ProductName[] = u"Glyphtally";
 inline constexpr char16_t HomePageAddress[] = u"https://glyphtally.example/";
 
-// The program's one window. It owns the controls and wires their events to the handlers;
-// the handlers' steps live in the subsystem that owns them.
+// The program's one window. It lays out the controls and connects each one's events straight
+// to the handler object that owns its steps; the controls, the list models and the
+// handlers are its own. Tests and the end-to-end driver find the controls by their object
+// names (PushButton4, ListView1, Option2...).
 class Form1 final : public QWidget, public MainWindow
 {
     Q_OBJECT
@@ -37,44 +40,13 @@ public:
     explicit Form1(Services services, QWidget* parent = nullptr);
     ~Form1() override;
 
-    // Start-up
-    void Form_Load();
-    void ApplySkin();
-    void OpenHomePageByChance();
-    void SetApplicationTitle();
-
-    // Handlers, named after their control and event
-    void PushButton1_Click();
-    void PushButton2_Click();
-    void PushButton3_Click();
-    void PushButton4_Click();
-    void PushButton5_Click();
-    void PushButton6_Click();
-    void PushButton7_Click();
-    void PushButton8_Click();
-    void PushButton9_Click();
-    void PushButton10_Click();
-    bool SaveResultsAsExcelFileIsExcelInstalled();
-    void Option1_Click();
-    void Option2_Click();
-    void Form_MouseMove();
-    void Frame1_MouseMove();
-    void ListView2_MouseMove();
-    void PushButton_MouseMove();
-    void ListView1_DblClick();
-    void ListView1_MouseDown();
-    void ListView1_ItemClick();
-    void ListView1_MouseMove(QPoint position);
-    void ListView1_MouseUp();
-    void ListView1_OLEDragOver(QDragMoveEvent* event);
-    void ListView1_OLEDragDrop(QDropEvent* event);
-    void ListView2_DblClick();
-    void ListView2_KeyDown(int keyCode, int shift);
+    // The start-up sequence, trapped as one handler.
+    void startUp();
 
     // MainWindow
-    QString applicationTitle() const override { return ApplicationTitle; }
-    ListViewModel& fileList() override { return fileListModel_; }
-    ListViewModel& resultsList() override { return resultsListModel_; }
+    QString applicationTitle() const override { return applicationTitle_; }
+    ListViewModel& fileList() override { return *fileListModel_; }
+    ListViewModel& resultsList() override { return *resultsListModel_; }
     int mousePointer() const override { return mousePointer_; }
     void setMousePointer(int value) override;
     bool countRunFlag() const override { return countRunFlag_; }
@@ -88,27 +60,6 @@ public:
     std::optional<int> selectedResultRow() const override;
 
     bool hasCustomPointerPicture() const { return customPointer_.has_value(); }
-    Services& services() { return services_; }
-
-    // The controls, by their design names
-    ListViewWidget* ListView1 = nullptr;
-    QPushButton* PushButton1 = nullptr;
-    QPushButton* PushButton5 = nullptr;
-    QPushButton* PushButton8 = nullptr;
-    QPushButton* PushButton10 = nullptr;
-    QPushButton* PushButton4 = nullptr;
-    QPushButton* PushButton7 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QRadioButton* Option1 = nullptr;
-    ListViewWidget* ListView2 = nullptr;
-    QPushButton* PushButton6 = nullptr;
-    QPushButton* PushButton3 = nullptr;
-    QPushButton* PushButton2 = nullptr;
-    QPushButton* PushButton9 = nullptr;
-    ProgressBar* ProgressBar1 = nullptr;
-
-    QString ApplicationTitle;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -120,15 +71,45 @@ private:
     void connectHandlers();
     void setTabOrder();
 
+    // Start-up steps
+    void applySkin();
+    void openHomePageByChance();
+    void setApplicationTitle();
+
+    // The hand over push buttons, the arrow over the background, the frame and the
+    // results; while the hourglass shows, nothing changes.
+    void showArrowPointer();
+    void showHandPointer();
+
     Services services_;
     ErrorReportBox errorBox_;
-    ListViewModel fileListModel_;
-    ListViewModel resultsListModel_;
+    QString applicationTitle_;
     int mousePointer_ = pointers::Default;
     bool countRunFlag_ = false;
     std::optional<QCursor> customPointer_;
 
+    // Children of the window; the views are deleted before the models they show.
+    ListViewModel* fileListModel_ = nullptr;
+    ListViewModel* resultsListModel_ = nullptr;
+    ListViewWidget* fileListView_ = nullptr;       // ListView1
+    QPushButton* addFilesButton_ = nullptr;        // PushButton1
+    QPushButton* addFolderButton_ = nullptr;       // PushButton5
+    QPushButton* clearListButton_ = nullptr;       // PushButton8
+    QPushButton* loadSamplesButton_ = nullptr;     // PushButton10
+    QPushButton* countTextButton_ = nullptr;       // PushButton4
+    QPushButton* countWordButton_ = nullptr;       // PushButton7
+    QGroupBox* optionsFrame_ = nullptr;            // Frame1
+    QRadioButton* oneCountOption_ = nullptr;       // Option2
+    QRadioButton* separateCountsOption_ = nullptr; // Option1
+    ListViewWidget* resultsView_ = nullptr;        // ListView2
+    QPushButton* saveTextButton_ = nullptr;        // PushButton6
+    QPushButton* saveExcelButton_ = nullptr;       // PushButton3
+    QPushButton* copyButton_ = nullptr;            // PushButton2
+    QPushButton* clearResultsButton_ = nullptr;    // PushButton9
+    ProgressBar* progressBar_ = nullptr;           // ProgressBar1
+
     std::unique_ptr<FileListHandlers> fileListHandlers_;
+    std::unique_ptr<ListReordering> fileListReordering_;
     std::unique_ptr<CountRunHandlers> countRunHandlers_;
     std::unique_ptr<OutputHandlers> outputHandlers_;
     std::unique_ptr<SampleFiles> sampleFiles_;

@@ -364,9 +364,9 @@ int RunHeadlessCounter(const QStringList& arguments)
         [&messages](const QString& path, const QString& reason) { messages.nameUnreadableFile(path, reason); },
         [&messages](const QString& path, const QString& reason) { messages.nameFileTheCountFailedAt(path, reason); });
     if (options->word)
-        run.PushButton7_Click();
+        run.countWordDocuments();
     else
-        run.PushButton4_Click();
+        run.countTextFiles();
 
     // Rows of a count that did not finish would stand in for the true ones: nothing is
     // written, and an older output file stays as it was.

@@ -85,7 +85,7 @@ QString SampleFiles::sampleFolder() const
     return joinPath(services_.programFolder, u"Samples"_s);
 }
 
-void SampleFiles::RecordSampleFiles()
+void SampleFiles::recordSampleFiles()
 {
     QStringList paths;
     for (const QString& name : GetFilesInFolder(services_.fileSystem, sampleFolder(), u"*.*"_s))
@@ -95,13 +95,13 @@ void SampleFiles::RecordSampleFiles()
     services_.settings.write(SnapshotKey, scrambled);
 }
 
-void SampleFiles::PushButton10_Click()
+void SampleFiles::loadSampleFiles()
 {
     HandlerTrap step(errorBox_, locations::LoadSampleFiles);
-    step(100, [&] { LoadSampleFiles(window_.fileList()); });
+    step(100, [&] { addRecordedSamples(window_.fileList()); });
 }
 
-void SampleFiles::LoadSampleFiles(ListViewModel& fileList)
+void SampleFiles::addRecordedSamples(ListViewModel& fileList)
 {
     // An absent value reads as the word False, which unscrambles to no existing path.
     const QString stored = services_.settings.read(SnapshotKey, u"False"_s);

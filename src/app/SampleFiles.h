@@ -30,11 +30,11 @@ public:
     SampleFiles(MainWindow& window, Services& services, ErrorReportBox& errorBox);
 
     // Lets failures travel to the start-up's trap.
-    void RecordSampleFiles();
-    void PushButton10_Click(); // "Load Sample/Example Files"
-    void LoadSampleFiles(ListViewModel& fileList);
+    void recordSampleFiles();
+    void loadSampleFiles(); // "Load Sample/Example Files"
 
 private:
+    void addRecordedSamples(ListViewModel& fileList);
     QString sampleFolder() const;
 
     MainWindow& window_;

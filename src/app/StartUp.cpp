@@ -71,59 +71,59 @@ QString shortenedTitle(const QString& productName)
     return title;
 }
 
-void Form1::Form_Load()
+void Form1::startUp()
 {
     HandlerTrap step(errorBox_, locations::StartUp);
     const auto snapshotIsEmpty = [this] { return services_.settings.read(u"Snapshot"_s, QString()).isEmpty(); };
 
-    step(100, [&] { ApplySkin(); });
+    step(100, [&] { applySkin(); });
     const QString handPointer = joinPath(services_.programFolder, u"HAND-M.CUR"_s);
     if (step(104, [&] { return fileExists(services_.fileSystem, handPointer); }).value_or(true))
         step(106, [&] { customPointer_ = loadCursorFile(handPointer); });
-    step(108, [&] { OpenHomePageByChance(); });
+    step(108, [&] { openHomePageByChance(); });
     step(108, [&] {
         if (snapshotIsEmpty())
-            sampleFiles_->RecordSampleFiles();
+            sampleFiles_->recordSampleFiles();
     });
     step(124, [&] {
         if (snapshotIsEmpty())
-            sampleFiles_->RecordSampleFiles();
+            sampleFiles_->recordSampleFiles();
     });
     step(126, [&] {
         setWindowTitle(QString::fromUtf16(ProductName));
         setWindowIcon(QIcon(u":/icons/glyphtally.ico"_s));
-        SetApplicationTitle();
+        setApplicationTitle();
     });
-    step(128, [&] { fileListModel_.addColumn(u"Text / Word File(s)"_s); });
-    step(130, [&] { fileListModel_.setColumnWidth(1, 7000); });
-    step(132, [&] { resultsListModel_.addColumn(u"Character"_s); });
-    step(134, [&] { resultsListModel_.addColumn(u"Count"_s); });
-    step(136, [&] { resultsListModel_.setColumnWidth(1, 3000); });
-    step(138, [&] { resultsListModel_.setColumnWidth(2, 3000); });
+    step(128, [&] { fileListModel_->addColumn(u"Text / Word File(s)"_s); });
+    step(130, [&] { fileListModel_->setColumnWidth(1, 7000); });
+    step(132, [&] { resultsListModel_->addColumn(u"Character"_s); });
+    step(134, [&] { resultsListModel_->addColumn(u"Count"_s); });
+    step(136, [&] { resultsListModel_->setColumnWidth(1, 3000); });
+    step(138, [&] { resultsListModel_->setColumnWidth(2, 3000); });
 }
 
-void Form1::ApplySkin()
+void Form1::applySkin()
 {
     const QString skinFolder = joinPath(services_.programFolder, u"x"_s);
     if (services_.fileSystem.listFiles(skinFolder, u"o.cjs"_s).isEmpty())
         return;
     paintButtonFace(*this);
-    paintButtonFace(*Frame1);
-    paintButtonFace(*Option1);
-    paintButtonFace(*Option2);
+    paintButtonFace(*optionsFrame_);
+    paintButtonFace(*separateCountsOption_);
+    paintButtonFace(*oneCountOption_);
     // There is no skin component on this platform: the skin counts as absent from here on.
 }
 
-void Form1::OpenHomePageByChance()
+void Form1::openHomePageByChance()
 {
     const int number = static_cast<int>(services_.random() * 100) + 1;
     if (number == 7)
         services_.shell.openUrl(QString::fromUtf16(HomePageAddress));
 }
 
-void Form1::SetApplicationTitle()
+void Form1::setApplicationTitle()
 {
-    ApplicationTitle = shortenedTitle(QString::fromUtf16(ProductName));
+    applicationTitle_ = shortenedTitle(QString::fromUtf16(ProductName));
 }
 
 } // namespace glyphtally

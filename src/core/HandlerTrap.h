@@ -49,7 +49,6 @@ public:
     }
 
     int label() const { return label_; }
-    const QString& location() const { return location_; }
 
     // The description of the failure being handled, whatever its type.
     static QString describeCurrentFailure();

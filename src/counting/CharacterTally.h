@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ByteTable.h"
+
 #include <QByteArrayView>
 #include <QStringView>
 
@@ -25,8 +27,6 @@ class CharacterTally
 {
 public:
     static constexpr std::size_t MaxEntries = 32767;
-    using ByteTable = std::array<char16_t, 256>;
-
     explicit CharacterTally(std::initializer_list<char16_t> removedUnits = {});
 
     // A surrogate pair must not be split between two calls.

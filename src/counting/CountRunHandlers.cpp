@@ -130,7 +130,7 @@ QString CountRunHandlers::readTextEntry(HandlerTrap& step, int number, const Tex
     return path;
 }
 
-void CountRunHandlers::PushButton4_Click()
+void CountRunHandlers::countTextFiles()
 {
     HandlerTrap step(errorBox_, locations::CountTextFiles);
     ListViewModel& fileList = window_.fileList();
@@ -189,7 +189,7 @@ CountRunHandlers::WordEntry CountRunHandlers::readWordEntry(HandlerTrap& step, i
     return {path, std::move(text)};
 }
 
-void CountRunHandlers::PushButton7_Click()
+void CountRunHandlers::countWordDocuments()
 {
     HandlerTrap step(errorBox_, locations::CountWordDocuments);
     ListViewModel& fileList = window_.fileList();

@@ -25,8 +25,8 @@ public:
     CountRunHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox,
                      ReadFailureListener onReadFailure = {}, CountFailureListener onCountFailure = {});
 
-    void PushButton4_Click(); // "Start Counting Character Frequency In Text File(s)"
-    void PushButton7_Click(); // "Start Counting Character Frequency In Word Document(s)"
+    void countTextFiles();     // "Start Counting Character Frequency In Text File(s)"
+    void countWordDocuments(); // "Start Counting Character Frequency In Word Document(s)"
 
 private:
     struct NoFilesLabels;

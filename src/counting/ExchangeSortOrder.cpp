@@ -111,11 +111,4 @@ FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progres
     return table;
 }
 
-FrequencyTable sortByCount(QStringView text, ProgressDisplay& progress)
-{
-    CharacterTally tally;
-    tally.add(text);
-    return sortByCount(tally, progress);
-}
-
 } // namespace glyphtally

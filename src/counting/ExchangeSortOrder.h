@@ -2,8 +2,6 @@
 
 #include "FrequencyTable.h"
 
-#include <QStringView>
-
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -24,6 +22,5 @@ std::vector<int> exchangeSortOrder(std::span<const std::int32_t> counts);
 // progress maximum and then each ordering pass as the progress value; an empty tally
 // gives the one entry ("-1", -1) and reports nothing. Throws Failure "Overflow".
 FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progress);
-FrequencyTable sortByCount(QStringView text, ProgressDisplay& progress);
 
 } // namespace glyphtally

@@ -31,11 +31,4 @@ void appendResultRows(const CharacterTally& tally, ListViewModel& resultsList, c
     resultsList.addItems(std::move(rows));
 }
 
-void appendResultRows(QStringView text, ListViewModel& resultsList, const QString& fileName, MainWindow& window)
-{
-    CharacterTally tally;
-    tally.add(text);
-    appendResultRows(tally, resultsList, fileName, window);
-}
-
 } // namespace glyphtally

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringView>
 
 namespace glyphtally {
 
@@ -16,6 +15,5 @@ class MainWindow;
 // Throws Failure "Overflow" before any row is written.
 void appendResultRows(const CharacterTally& tally, ListViewModel& resultsList, const QString& fileName,
                       MainWindow& window);
-void appendResultRows(QStringView text, ListViewModel& resultsList, const QString& fileName, MainWindow& window);
 
 } // namespace glyphtally

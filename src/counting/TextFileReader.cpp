@@ -96,10 +96,7 @@ public:
         text_.remove(0, taken);
     }
 
-    void addSingleByte(QByteArrayView bytes, const std::array<char16_t, 256>& table) override
-    {
-        handOn(TextChunk(bytes, table));
-    }
+    void addSingleByte(QByteArrayView bytes, const ByteTable& table) override { handOn(TextChunk(bytes, table)); }
 
     void restart() override
     {

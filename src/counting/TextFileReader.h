@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ByteTable.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -25,8 +27,6 @@ inline constexpr qsizetype TextChunkLength = 65536;
 class TextChunk
 {
 public:
-    using ByteTable = std::array<char16_t, 256>;
-
     TextChunk(QByteArrayView bytes, const ByteTable& table) : bytes_(bytes), table_(&table) {}
     explicit TextChunk(QStringView text) : text_(text) {}
     static TextChunk utf8(QByteArrayView bytes)

@@ -31,10 +31,10 @@ constexpr quint16 MacintoshCharacterSet = 256;
 constexpr char16_t SymbolPlaceholder = u'(';
 
 // Word 97 8-bit text is Latin-1 except that 0x82-0x9F are taken as Windows-1252 has them.
-const std::array<char16_t, 256>& compressedTextTable()
+const ByteTable& compressedTextTable()
 {
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> result{};
+    static const ByteTable table = [] {
+        ByteTable result{};
         const AnsiCodePage page(u"windows-1252"_s);
         const auto& windows1252 = page.byteTable();
         for (std::size_t byte = 0; byte < result.size(); ++byte)

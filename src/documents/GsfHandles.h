@@ -20,11 +20,6 @@ using InfileHandle = std::unique_ptr<GsfInfile, GObjectUnref>;
 // libgsf keeps global type registrations; set them up once per process.
 void ensureGsfInitialised();
 
-inline GsfInput* asInput(GsfInfile* infile)
-{
-    return GSF_INPUT(infile);
-}
-
 // A container reader (gsf_infile_msole_new, gsf_infile_zip_new) opened on input; a
 // failure to open it says that its container, named by what, is damaged.
 InfileHandle openContainer(GsfInfile* (*open)(GsfInput*, GError**), GsfInput* input, const QString& what);

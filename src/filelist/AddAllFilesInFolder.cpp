@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
-void FileListHandlers::PushButton5_Click()
+void FileListHandlers::addFolderTree()
 {
     HandlerTrap step(errorBox_, locations::AddFolderTree);
     SettingsStore& settings = services_.settings;

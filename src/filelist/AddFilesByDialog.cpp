@@ -62,7 +62,7 @@ void addChosenFile(HandlerTrap& step, AddLabels labels, MainWindow& window, Serv
 
 } // namespace
 
-void FileListHandlers::PushButton1_Click()
+void FileListHandlers::addFiles()
 {
     HandlerTrap step(errorBox_, locations::AddFiles);
     const FileDialogRequest request{{},

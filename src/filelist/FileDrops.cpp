@@ -3,6 +3,7 @@
 #include "AddFolder.h"
 #include "FileListHandlers.h"
 #include "core/HandlerTrap.h"
+#include "core/IgnoringFailures.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
 #include "core/PathChecks.h"
@@ -39,7 +40,7 @@ QStringList droppedPaths(const QMimeData* data)
 
 } // namespace
 
-void FileListHandlers::ListView1_OLEDragOver(QDragMoveEvent* event)
+void FileListHandlers::acceptFileDrag(QDragMoveEvent* event)
 {
     if (carriesFileList(event->mimeData())) {
         event->acceptProposedAction();
@@ -49,7 +50,7 @@ void FileListHandlers::ListView1_OLEDragOver(QDragMoveEvent* event)
     }
 }
 
-void FileListHandlers::ListView1_OLEDragDrop(QDropEvent* event)
+void FileListHandlers::addDroppedFiles(QDropEvent* event)
 {
     if (!carriesFileList(event->mimeData())) {
         event->ignore();
@@ -58,7 +59,8 @@ void FileListHandlers::ListView1_OLEDragDrop(QDropEvent* event)
     event->acceptProposedAction();
     HandlerTrap untrapped = HandlerTrap::untrapped();
     ListViewModel& fileList = window_.fileList();
-    try {
+    // A drop reports nothing of its own: a failure ends it, and the entries added so far stay.
+    ignoringFailures([&] {
         // A folder is walked with a folder list of its own; anything else, also a path
         // whose attributes cannot be read, is taken as it was dropped.
         for (const QString& path : droppedPaths(event->mimeData())) {
@@ -67,9 +69,7 @@ void FileListHandlers::ListView1_OLEDragDrop(QDropEvent* event)
             else
                 fileList.addItem(path);
         }
-    } catch (...) {
-        // A drop reports nothing of its own; the entries added so far stay.
-    }
+    });
 }
 
 } // namespace glyphtally

@@ -1,6 +1,7 @@
 #include "ListReordering.h"
 
 #include "DragPointer.h"
+#include "core/IgnoringFailures.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
 #include "widgets/ListViewWidget.h"
@@ -12,43 +13,47 @@ ListReordering::ListReordering(MainWindow& window, ListViewWidget& list, FileSys
     : window_(window), list_(list), fileSystem_(fileSystem), dragPointerPath_(std::move(dragPointerPath))
 {}
 
-void ListReordering::ListView1_MouseDown()
+void ListReordering::arm()
 {
-    ListDragArmed = true;
+    armed_ = true;
 }
 
-void ListReordering::ListView1_ItemClick()
+void ListReordering::pickUpSelected()
 {
-    // Read again on every click, so a replaced picture shows at once.
-    if (const auto pointer = loadDragPointer(fileSystem_, dragPointerPath_))
-        list_.setCursor(*pointer);
-    else
-        list_.unsetCursor();
-    // The list never starts an outgoing drag of its own: moves exchange entries instead.
-    list_.setDragEnabled(false);
-    const auto selected = list_.selectedItem();
-    DraggedItem = selected ? QPersistentModelIndex(list_.listModel().index(*selected - 1, 0)) : QPersistentModelIndex();
+    ignoringFailures([&] {
+        // Read again on every click, so a replaced picture shows at once.
+        if (const auto pointer = loadDragPointer(fileSystem_, dragPointerPath_))
+            list_.setCursor(*pointer);
+        else
+            list_.unsetCursor();
+        // The list never starts an outgoing drag of its own: moves exchange entries instead.
+        list_.setDragEnabled(false);
+        const auto selected = list_.selectedItem();
+        held_ = selected ? QPersistentModelIndex(list_.listModel().index(*selected - 1, 0)) : QPersistentModelIndex();
+    });
 }
 
-void ListReordering::ListView1_MouseMove(QPoint position)
+void ListReordering::moveOver(QPoint position)
 {
-    if (!window_.isBusy())
-        window_.setMousePointer(pointers::Default);
-    if (!ListDragArmed)
-        return;
-    const std::optional<int> DragOverItem = list_.itemAt(position);
-    if (!DragOverItem || !DraggedItem.isValid())
-        return;
-    ListViewModel& entries = list_.listModel();
-    if (entries.itemText(DraggedItem.row() + 1) == entries.itemText(*DragOverItem))
-        return;
-    exchangeWithHeld(*DragOverItem);
-    showNeighbourNearEdge(*DragOverItem, position);
+    ignoringFailures([&] {
+        if (!window_.isBusy())
+            window_.setMousePointer(pointers::Default);
+        if (!armed_)
+            return;
+        const std::optional<int> overItem = list_.itemAt(position);
+        if (!overItem || !held_.isValid())
+            return;
+        ListViewModel& entries = list_.listModel();
+        if (entries.itemText(held_.row() + 1) == entries.itemText(*overItem))
+            return;
+        exchangeWithHeld(*overItem);
+        showNeighbourNearEdge(*overItem, position);
+    });
 }
 
-void ListReordering::ListView1_MouseUp()
+void ListReordering::disarm()
 {
-    ListDragArmed = false;
+    armed_ = false;
     // Back to no pointer of its own: the window's shows, the arrow when idle.
     list_.unsetCursor();
 }
@@ -56,12 +61,12 @@ void ListReordering::ListView1_MouseUp()
 void ListReordering::exchangeWithHeld(int overItem)
 {
     ListViewModel& entries = list_.listModel();
-    const int held = DraggedItem.row() + 1;
+    const int held = held_.row() + 1;
     const QString heldText = entries.itemText(held);
     entries.setItemText(held, entries.itemText(overItem));
     entries.setItemText(overItem, heldText);
     list_.selectItem(overItem);
-    DraggedItem = entries.index(overItem - 1, 0);
+    held_ = entries.index(overItem - 1, 0);
 }
 
 // Within a row of the top edge of the visible rows the entry above comes into view, within

@@ -12,16 +12,17 @@ class MainWindow;
 
 // Moving entries of the file list by dragging: a press arms, the entry clicked is picked
 // up, and each move over an entry with another path exchanges the two texts; a release
-// disarms. An entry removed from the list since it was picked up is no longer held.
+// disarms. An entry removed from the list since it was picked up is no longer held. Each
+// handler catches at its boundary: a failure leaves the list as it is.
 class ListReordering
 {
 public:
     ListReordering(MainWindow& window, ListViewWidget& list, FileSystem& fileSystem, QString dragPointerPath);
 
-    void ListView1_MouseDown();
-    void ListView1_ItemClick();
-    void ListView1_MouseMove(QPoint position);
-    void ListView1_MouseUp();
+    void arm();                     // a press on the list
+    void pickUpSelected();          // a click on an entry
+    void moveOver(QPoint position); // a move over the list's viewport
+    void disarm();                  // a release
 
 private:
     void exchangeWithHeld(int overItem);
@@ -32,9 +33,9 @@ private:
     FileSystem& fileSystem_;
     QString dragPointerPath_;
 
-    bool ListDragArmed = false;
+    bool armed_ = false;
     // Follows its entry while others are removed, and becomes invalid when it is removed.
-    QPersistentModelIndex DraggedItem;
+    QPersistentModelIndex held_;
 };
 
 } // namespace glyphtally

@@ -1,9 +1,9 @@
 #include "OutputHandlers.h"
 
-#include "IgnoringFailures.h"
 #include "ResultsToText.h"
 #include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
+#include "core/IgnoringFailures.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
@@ -13,26 +13,11 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
-namespace {
-
-constexpr int DeleteKey = 46;
-
-// Nothing moves while the hourglass shows, or when no entry is selected.
-void removeSelectedEntry(const MainWindow& window, ListViewModel& list, const std::optional<int>& selected)
-{
-    ignoringFailures([&] {
-        if (!window.isBusy() && list.itemCount() > 0 && selected)
-            list.removeItem(*selected);
-    });
-}
-
-} // namespace
-
 OutputHandlers::OutputHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox)
     : window_(window), services_(services), errorBox_(errorBox)
 {}
 
-void OutputHandlers::PushButton2_Click()
+void OutputHandlers::copyToClipboard()
 {
     HandlerTrap step(errorBox_, locations::CopyResultsToClipboard);
     step(106, [&] { ResultsToText(window_.resultsList(), services_.eventLoop, services_.clipboard); });
@@ -44,22 +29,22 @@ void OutputHandlers::PushButton2_Click()
     });
 }
 
-void OutputHandlers::PushButton9_Click()
+void OutputHandlers::clearResults()
 {
     // No busy test: the results can be cleared in the middle of a count or an export.
     HandlerTrap step(errorBox_, locations::ClearResults);
     step(100, [&] { window_.resultsList().removeAllItems(); });
 }
 
-void OutputHandlers::ListView2_DblClick()
+void OutputHandlers::removeSelectedResult()
 {
     removeSelectedEntry(window_, window_.resultsList(), window_.selectedResultRow());
 }
 
 // Delete in the results list takes the selected entry out of the file list, not a result.
-void OutputHandlers::ListView2_KeyDown(int keyCode, int /*shift*/)
+void OutputHandlers::removeSelectedFileOnDelete(int key)
 {
-    if (keyCode == DeleteKey)
+    if (key == Qt::Key_Delete)
         removeSelectedEntry(window_, window_.fileList(), window_.selectedFileEntry());
 }
 

@@ -14,15 +14,18 @@ class OutputHandlers
 public:
     OutputHandlers(MainWindow& window, Services& services, ErrorReportBox& errorBox);
 
-    void PushButton2_Click(); // "Copy Results To Clipboard"
-    void PushButton6_Click(); // "Save Results As Text File"
-    void PushButton3_Click(); // "Save Results As Excel File"
-    bool SaveResultsAsExcelFileIsExcelInstalled();
-    void PushButton9_Click(); // "Clear Results"
-    void ListView2_DblClick();
-    void ListView2_KeyDown(int keyCode, int shift);
+    void copyToClipboard(); // "Copy Results To Clipboard"
+    void saveTextFile();    // "Save Results As Text File"
+    void saveExcelFile();   // "Save Results As Excel File"
+    void clearResults();    // "Clear Results"
+    // The results list's double-click takes out the selected row.
+    void removeSelectedResult();
+    // Delete (a Qt::Key) in the results list takes the selected entry out of the file list.
+    void removeSelectedFileOnDelete(int key);
 
 private:
+    // False, after saying so, when the spreadsheet program is not there.
+    bool spreadsheetProgramInstalled();
     void writeExcelTitleRow(HandlerTrap& step, SpreadsheetExport& excel);
     void writeExcelDataRow(HandlerTrap& step, SpreadsheetExport& excel, int row, int sheetRow);
 

@@ -1,10 +1,10 @@
 #include "OutputHandlers.h"
 
-#include "IgnoringFailures.h"
 #include "ListViewCell.h"
 #include "SpreadsheetExport.h"
 #include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
+#include "core/IgnoringFailures.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
@@ -36,7 +36,7 @@ int dataCellLabel(bool firstColumn, CountMode mode)
 
 } // namespace
 
-bool OutputHandlers::SaveResultsAsExcelFileIsExcelInstalled()
+bool OutputHandlers::spreadsheetProgramInstalled()
 {
     // No failure in here reaches the error box: it only means the program is not there.
     bool installed = false;
@@ -51,10 +51,10 @@ bool OutputHandlers::SaveResultsAsExcelFileIsExcelInstalled()
     return installed;
 }
 
-void OutputHandlers::PushButton3_Click()
+void OutputHandlers::saveExcelFile()
 {
     HandlerTrap step(errorBox_, locations::SaveExcelFile);
-    if (!step(100, [&] { return SaveResultsAsExcelFileIsExcelInstalled(); }).value_or(false)) {
+    if (!step(100, [&] { return spreadsheetProgramInstalled(); }).value_or(false)) {
         step(190, [&] {
             tell(services_.messages, window_.applicationTitle(),
                  u"Excel is not installed on this computer. You need to have it installed to use this feature."_s);

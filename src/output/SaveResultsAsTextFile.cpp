@@ -25,7 +25,7 @@ constexpr int SaveDialogFlags = 2621953;
 
 } // namespace
 
-void OutputHandlers::PushButton6_Click()
+void OutputHandlers::saveTextFile()
 {
     HandlerTrap step(errorBox_, locations::SaveTextFile);
 

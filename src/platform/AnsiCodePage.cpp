@@ -38,7 +38,7 @@ struct AnsiCodePage::Tables
     QString name;
     bool singleByte = false;
     bool utf8 = false;
-    std::array<char16_t, 256> toUnicode{};
+    ByteTable toUnicode{};
     std::vector<std::int16_t> fromUnicode; // single-byte: code unit -> byte, -1 where none
 };
 
@@ -83,7 +83,7 @@ bool AnsiCodePage::isUtf8() const
 {
     return tables_->utf8;
 }
-const std::array<char16_t, 256>& AnsiCodePage::byteTable() const
+const ByteTable& AnsiCodePage::byteTable() const
 {
     return tables_->toUnicode;
 }

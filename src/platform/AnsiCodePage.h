@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ByteTable.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
-#include <array>
 #include <memory>
 
 struct UConverter;
@@ -30,7 +31,7 @@ public:
     bool isUtf8() const;
 
     // Single-byte pages only: the code unit of each byte.
-    const std::array<char16_t, 256>& byteTable() const;
+    const ByteTable& byteTable() const;
 
     QString decode(QByteArrayView bytes) const;
     QByteArray encode(QStringView text) const;

@@ -279,7 +279,7 @@ bool PlainTextSink::addUtf8(QByteArrayView bytes)
     return true;
 }
 
-void PlainTextSink::addSingleByte(QByteArrayView bytes, const std::array<char16_t, 256>& table)
+void PlainTextSink::addSingleByte(QByteArrayView bytes, const ByteTable& table)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t* write = reinterpret_cast<char16_t*>(text.data());

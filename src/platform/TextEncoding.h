@@ -56,7 +56,7 @@ public:
     // Decoded text; a surrogate pair may be split between two calls.
     virtual void addText(QStringView text) = 0;
     // Bytes of a single-byte page, each standing for the code unit the table gives it.
-    virtual void addSingleByte(QByteArrayView bytes, const std::array<char16_t, 256>& table);
+    virtual void addSingleByte(QByteArrayView bytes, const ByteTable& table);
     // Everything received so far is void: the file turned out not to be UTF-8 and is read
     // again from its start in the fallback page.
     virtual void restart() = 0;

@@ -58,11 +58,6 @@ void ListViewWidget::ensureItemVisible(int number)
     scrollTo(model_.index(number - 1, 0), QAbstractItemView::EnsureVisible);
 }
 
-int ListViewWidget::classicKeyCode(int qtKey)
-{
-    return qtKey == Qt::Key_Delete ? 46 : qtKey;
-}
-
 void ListViewWidget::mousePressEvent(QMouseEvent* event)
 {
     emit mousePressed(event->position().toPoint());
@@ -91,7 +86,7 @@ void ListViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ListViewWidget::keyPressEvent(QKeyEvent* event)
 {
-    emit keyDown(classicKeyCode(event->key()), static_cast<int>(event->modifiers() >> 25));
+    emit keyPressed(event->key());
     QTreeView::keyPressEvent(event);
 }
 

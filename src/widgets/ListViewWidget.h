@@ -26,16 +26,13 @@ public:
     void selectItem(int number);
     void ensureItemVisible(int number);
 
-    // The classic key code of a key (46 for Delete).
-    static int classicKeyCode(int qtKey);
-
 signals:
     void mousePressed(QPoint position);
     void mouseMoved(QPoint position);
     void mouseReleased(QPoint position);
     void itemClicked(int number);
     void doubleClicked();
-    void keyDown(int keyCode, int shift);
+    void keyPressed(int key); // a Qt::Key
     void dragMoved(QDragMoveEvent* event);
     void dropped(QDropEvent* event);
 

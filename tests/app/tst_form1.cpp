@@ -1,6 +1,6 @@
 #include "app/Form1.h"
 #include "app/ProgressBar.h"
-#include "fakes/TestServices.h"
+#include "fakes/WindowOverFakes.h"
 #include "widgets/ListViewWidget.h"
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -21,6 +22,13 @@ namespace {
 void copyResource(const QString& name, const QString& folder)
 {
     QVERIFY(QFile::copy(QStringLiteral(GLYPHTALLY_RESOURCES_DIR) + u'/' + name, folder + u'/' + name));
+}
+
+// A move of the mouse with no button held, as the pointer passes over the widget.
+void moveMouseOver(QWidget* widget, QPoint at = {2, 2})
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
 }
 
 QColor background(const QWidget* widget)
@@ -99,20 +107,21 @@ private slots:
     {
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         QCOMPARE(form.size(), QSize(8040 / 15, 8475 / 15));
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(background(&form), QColor(Qt::white));
         QCOMPARE(form.windowTitle(), u"Glyphtally"_s);
-        QVERIFY(form.Option2->isChecked());
+        QVERIFY(findControl<QRadioButton>(form, u"Option2"_s)->isChecked());
         QCOMPARE(form.fileList().itemCount(), 0);
         QCOMPARE(form.resultsList().itemCount(), 0);
         QCOMPARE(form.font().family(), u"Arial"_s);
         QVERIFY(form.font().bold());
-        QCOMPARE(form.PushButton1->font().pointSizeF(), 11.25);
-        QCOMPARE(form.ListView1->toolTip(), u"Drag and drop files here. Double-click item to remove it. Move | line "
-                                            u"to right and out of window to reveal full names."_s);
+        QCOMPARE(findControl<QPushButton>(form, u"PushButton1"_s)->font().pointSizeF(), 11.25);
+        QCOMPARE(findControl<ListViewWidget>(form, u"ListView1"_s)->toolTip(),
+                 u"Drag and drop files here. Double-click item to remove it. Move | line "
+                 u"to right and out of window to reveal full names."_s);
         QVERIFY(ts.messages.shown().isEmpty());
     }
 
@@ -120,29 +129,33 @@ private slots:
     {
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         QCOMPARE(columnCaptions(form.fileList()), QStringList{u"Text / Word File(s)"_s});
         QCOMPARE(columnWidths(form.fileList()), QList<int>{7000});
         QCOMPARE(columnCaptions(form.resultsList()), (QStringList{u"Character"_s, u"Count"_s}));
         QCOMPARE(columnWidths(form.resultsList()), (QList<int>{3000, 3000}));
-        QCOMPARE(form.ListView2->header()->sectionSize(0), 200);
+        QCOMPARE(findControl<ListViewWidget>(form, u"ListView2"_s)->header()->sectionSize(0), 200);
     }
 
     void tabOrderFollowsTheDesign()
     {
         TestServices ts;
         Form1 form(ts.services());
-        const QList<QWidget*> expected{form.ListView1,   form.ListView2,   form.PushButton1, form.PushButton5,
-                                       form.PushButton6, form.PushButton3, form.PushButton9, form.PushButton4,
-                                       form.PushButton7, form.Option1,     form.Option2,     form.PushButton2,
-                                       form.PushButton8, form.PushButton10};
+        const QList<QWidget*> expected{
+            findControl<ListViewWidget>(form, u"ListView1"_s), findControl<ListViewWidget>(form, u"ListView2"_s),
+            findControl<QPushButton>(form, u"PushButton1"_s),  findControl<QPushButton>(form, u"PushButton5"_s),
+            findControl<QPushButton>(form, u"PushButton6"_s),  findControl<QPushButton>(form, u"PushButton3"_s),
+            findControl<QPushButton>(form, u"PushButton9"_s),  findControl<QPushButton>(form, u"PushButton4"_s),
+            findControl<QPushButton>(form, u"PushButton7"_s),  findControl<QRadioButton>(form, u"Option1"_s),
+            findControl<QRadioButton>(form, u"Option2"_s),     findControl<QPushButton>(form, u"PushButton2"_s),
+            findControl<QPushButton>(form, u"PushButton8"_s),  findControl<QPushButton>(form, u"PushButton10"_s)};
         QList<QWidget*> chain;
-        QWidget* current = form.ListView1;
+        QWidget* current = findControl<ListViewWidget>(form, u"ListView1"_s);
         do {
             if (expected.contains(current))
                 chain << current;
             current = current->nextInFocusChain();
-        } while (current != form.ListView1);
+        } while (current != findControl<ListViewWidget>(form, u"ListView1"_s));
         QCOMPARE(chain, expected);
     }
 
@@ -150,10 +163,10 @@ private slots:
     {
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         QVERIFY(!form.hasCustomPointerPicture());
         QCOMPARE(background(&form), QColor(Qt::white));
-        form.PushButton_MouseMove();
+        moveMouseOver(findControl<QPushButton>(form, u"PushButton4"_s));
         QCOMPARE(form.mousePointer(), pointers::Custom);
         QVERIFY(ts.messages.shown().isEmpty());
     }
@@ -163,7 +176,7 @@ private slots:
         TestServices ts;
         copyResource(u"HAND-M.CUR"_s, ts.programFolder.path());
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         QVERIFY(form.hasCustomPointerPicture());
         QVERIFY(ts.messages.shown().isEmpty());
     }
@@ -176,7 +189,7 @@ private slots:
         broken.write("not a cursor");
         broken.close();
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         QVERIFY(!form.hasCustomPointerPicture());
         QCOMPARE(ts.messages.shown().size(), 1);
         QVERIFY(ts.messages.shown().front().contains(u"Form1.Form_Load at line 106"_s));
@@ -188,12 +201,12 @@ private slots:
         TestServices ts;
         ts.settings.failWrites = true;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         const QString location = u"in Ostrevan2021/08/31.Form1.Form_Load "_s;
         QCOMPARE(ts.messages.shown(), (QStringList{ErrorReportBox::compose(u"Permission denied"_s, location, 108),
                                                    ErrorReportBox::compose(u"Permission denied"_s, location, 124)}));
         QCOMPARE(form.windowTitle(), u"Glyphtally"_s);
-        QCOMPARE(form.ApplicationTitle, u"Glyphtally"_s);
+        QCOMPARE(form.applicationTitle(), u"Glyphtally"_s);
         QCOMPARE(form.resultsList().columnHeaderCount(), 2);
     }
 
@@ -203,7 +216,7 @@ private slots:
         ts.settings.values[u"Snapshot"_s] = u"recorded"_s;
         ts.settings.failWrites = true;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         QVERIFY(ts.messages.shown().isEmpty());
     }
 
@@ -215,12 +228,12 @@ private slots:
         QVERIFY(skin.open(QIODevice::WriteOnly));
         skin.close();
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         const QColor buttonFace = QApplication::palette().color(QPalette::Button);
         QCOMPARE(background(&form), buttonFace);
-        QCOMPARE(background(form.Frame1), buttonFace);
-        QCOMPARE(background(form.Option1), buttonFace);
-        QCOMPARE(background(form.Option2), buttonFace);
+        QCOMPARE(background(findControl<QGroupBox>(form, u"Frame1"_s)), buttonFace);
+        QCOMPARE(background(findControl<QRadioButton>(form, u"Option1"_s)), buttonFace);
+        QCOMPARE(background(findControl<QRadioButton>(form, u"Option2"_s)), buttonFace);
         QVERIFY(ts.messages.shown().isEmpty());
     }
 
@@ -228,24 +241,24 @@ private slots:
     {
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
-        QTest::mouseMove(form.PushButton4);
-        form.PushButton_MouseMove();
+        form.startUp();
+        QTest::mouseMove(findControl<QPushButton>(form, u"PushButton4"_s));
+        moveMouseOver(findControl<QPushButton>(form, u"PushButton4"_s));
         QCOMPARE(form.mousePointer(), pointers::Custom);
-        form.Frame1_MouseMove();
+        moveMouseOver(findControl<QGroupBox>(form, u"Frame1"_s));
         QCOMPARE(form.mousePointer(), pointers::Default);
-        form.PushButton_MouseMove();
-        form.ListView2_MouseMove();
+        moveMouseOver(findControl<QPushButton>(form, u"PushButton4"_s));
+        moveMouseOver(findControl<ListViewWidget>(form, u"ListView2"_s)->viewport());
         QCOMPARE(form.mousePointer(), pointers::Default);
-        form.PushButton_MouseMove();
-        form.Form_MouseMove();
+        moveMouseOver(findControl<QPushButton>(form, u"PushButton4"_s));
+        moveMouseOver(&form); // the background
         QCOMPARE(form.mousePointer(), pointers::Default);
 
         form.setMousePointer(pointers::Hourglass);
         QCOMPARE(form.cursor().shape(), Qt::WaitCursor);
-        form.PushButton_MouseMove();
-        form.Frame1_MouseMove();
-        form.Form_MouseMove();
+        moveMouseOver(findControl<QPushButton>(form, u"PushButton4"_s));
+        moveMouseOver(findControl<QGroupBox>(form, u"Frame1"_s));
+        moveMouseOver(&form); // the background
         QVERIFY(form.isBusy());
         QCOMPARE(form.cursor().shape(), Qt::WaitCursor);
     }
@@ -254,16 +267,16 @@ private slots:
     {
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QMouseEvent overButton(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
                                Qt::NoModifier);
-        QApplication::sendEvent(form.PushButton9, &overButton);
+        QApplication::sendEvent(findControl<QPushButton>(form, u"PushButton9"_s), &overButton);
         QCOMPARE(form.mousePointer(), pointers::Custom);
         QMouseEvent overFrame(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
                               Qt::NoModifier);
-        QApplication::sendEvent(form.Frame1, &overFrame);
+        QApplication::sendEvent(findControl<QGroupBox>(form, u"Frame1"_s), &overFrame);
         QCOMPARE(form.mousePointer(), pointers::Default);
     }
 
@@ -286,7 +299,7 @@ private slots:
         TestServices ts;
         ts.nextRandom = random;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         QCOMPARE(ts.shell.openedUrls, opens ? QStringList{u"https://glyphtally.example/"_s} : QStringList());
     }
 
@@ -319,21 +332,21 @@ private slots:
     {
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         form.resultsList().addItems({{u"e"_s, {u"3"_s}, true}, {u"t"_s, {u"2"_s}, false}});
 
-        form.Option1->click();
+        findControl<QRadioButton>(form, u"Option1"_s)->click();
         QCOMPARE(form.resultsList().itemCount(), 0);
         QCOMPARE(columnCaptions(form.resultsList()), (QStringList{u"Filename"_s, u"Character"_s, u"Count"_s}));
         QCOMPARE(columnWidths(form.resultsList()), (QList<int>{4500, 1500, 1500}));
-        QCOMPARE(form.ListView2->header()->sectionSize(0), 300);
+        QCOMPARE(findControl<ListViewWidget>(form, u"ListView2"_s)->header()->sectionSize(0), 300);
         QCOMPARE(form.countMode(), CountMode::SeparateCountsPerFile);
 
         form.resultsList().addItems({{u"/a.txt"_s, {u"e"_s, u"3"_s}, false}});
-        form.Option1->click(); // the option already selected keeps the rows
+        findControl<QRadioButton>(form, u"Option1"_s)->click(); // the option already selected keeps the rows
         QCOMPARE(form.resultsList().itemCount(), 1);
 
-        form.Option2->click();
+        findControl<QRadioButton>(form, u"Option2"_s)->click();
         QCOMPARE(form.resultsList().itemCount(), 0);
         QCOMPARE(columnCaptions(form.resultsList()), (QStringList{u"Character"_s, u"Count"_s}));
         QCOMPARE(columnWidths(form.resultsList()), (QList<int>{3000, 3000}));
@@ -344,7 +357,7 @@ private slots:
     {
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         form.show();
         form.close();
         QCOMPARE(ts.programEnds, 1);
@@ -356,11 +369,11 @@ private slots:
         TestServices ts;
         Form1 form(ts.services());
         form.progressBar().setCaption(u"Processing: 100% sure.txt"_s);
-        QTRY_COMPARE(form.ProgressBar1->text(), u"Processing: 100% sure.txt"_s);
+        QTRY_COMPARE(findControl<ProgressBar>(form, u"ProgressBar1"_s)->text(), u"Processing: 100% sure.txt"_s);
         form.progressBar().setProgressMaximum(3);
         form.progressBar().setProgressValue(7);
         QCOMPARE(form.progressBar().progressValue(), 7);
-        QTRY_COMPARE(form.ProgressBar1->value(), 3);
+        QTRY_COMPARE(findControl<ProgressBar>(form, u"ProgressBar1"_s)->value(), 3);
     }
 
     void progressPaintsAtABoundedRateAndEndsShowingTheLastState()
@@ -378,7 +391,7 @@ private slots:
                 return false;
             }
         } counter;
-        form.ProgressBar1->installEventFilter(&counter);
+        findControl<ProgressBar>(form, u"ProgressBar1"_s)->installEventFilter(&counter);
 
         // A run's steps for 2,000 files, yielding as it does, within well under a second.
         QElapsedTimer clock;
@@ -393,24 +406,25 @@ private slots:
 
         const qint64 frames = elapsed / ProgressBar::FrameMilliseconds + 2;
         QVERIFY2(counter.paints <= 2 * frames, qPrintable(u"%1 paints in %2 ms"_s.arg(counter.paints).arg(elapsed)));
-        QTRY_COMPARE(form.ProgressBar1->text(), u"Processing: file2000.txt"_s);
-        QTRY_COMPARE(form.ProgressBar1->value(), 2000);
+        QTRY_COMPARE(findControl<ProgressBar>(form, u"ProgressBar1"_s)->text(), u"Processing: file2000.txt"_s);
+        QTRY_COMPARE(findControl<ProgressBar>(form, u"ProgressBar1"_s)->value(), 2000);
     }
 
     void theFocusIsVisibleOnTheEmptyFileListAndOnTheResults()
     {
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         const auto looks = [](QWidget* list) {
             QApplication::processEvents();
             return list->grab().toImage();
         };
-        for (ListViewWidget* list : {form.ListView1, form.ListView2}) {
+        for (ListViewWidget* list :
+             {findControl<ListViewWidget>(form, u"ListView1"_s), findControl<ListViewWidget>(form, u"ListView2"_s)}) {
             list->setEnabled(true);
-            form.PushButton1->setFocus();
+            findControl<QPushButton>(form, u"PushButton1"_s)->setFocus();
             const QImage withoutFocus = looks(list);
             list->setFocus();
             QTRY_VERIFY(list->hasFocus());

@@ -2,10 +2,11 @@
 #include "app/Form1.h"
 #include "app/ResultsDelegate.h"
 #include "core/CharacterKey.h"
-#include "fakes/TestServices.h"
+#include "fakes/WindowOverFakes.h"
 #include "widgets/ListViewWidget.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,8 +61,9 @@ private slots:
     {
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
-        auto* delegate = qobject_cast<ResultsDelegate*>(form.ListView2->itemDelegate());
+        form.startUp();
+        auto* delegate =
+            qobject_cast<ResultsDelegate*>(findControl<ListViewWidget>(form, u"ListView2"_s)->itemDelegate());
         QVERIFY(delegate);
         ListViewModel& results = form.resultsList();
         results.addItems({{u"\t"_s, {u"6"_s}, false}, {u"e"_s, {u"3"_s}, false}, {u"-1"_s, {u"1"_s}, false}});
@@ -73,7 +75,7 @@ private slots:
         QCOMPARE(delegate->toolTip(results.index(1, 1)), u"30.0%"_s);
         QCOMPARE(delegate->toolTip(results.index(2, 0)), QString());
 
-        form.Option1->click();
+        findControl<QRadioButton>(form, u"Option1"_s)->click();
         results.addItems({{u"/a.txt"_s, {u"\u00a0"_s, u"1"_s}, false}, {u"/a.txt"_s, {u"x"_s, u"2"_s}, false}});
         results.addItems({{u"/b.txt"_s, {u"y"_s, u"5"_s}, false}});
         QCOMPARE(delegate->shownLabel(results.index(0, 0)), QString());
@@ -91,20 +93,22 @@ private slots:
     {
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
         ListViewModel& results = form.resultsList();
         results.addItems({{u"\t"_s, {u"6"_s}, true}, {u"\u200b"_s, {u"3"_s}, false}, {u"\u00a0"_s, {u"12"_s}, true}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QVERIFY(!form.ListView2->grab().isNull()); // every visible cell drawn with labels and bars
+        QVERIFY(!findControl<ListViewWidget>(form, u"ListView2"_s)
+                     ->grab()
+                     .isNull()); // every visible cell drawn with labels and bars
 
-        form.PushButton2_Click();
+        findControl<QPushButton>(form, u"PushButton2"_s)->click();
         QCOMPARE(ts.clipboard.text, std::optional<QString>(u"\t\t6\r\n\u00a0\t12\r\n"_s));
 
         QTemporaryDir folder;
         const QString saved = folder.filePath(u"results.txt"_s);
         ts.fileDialogs.queueSaveName(saved);
-        form.PushButton6_Click();
+        findControl<QPushButton>(form, u"PushButton6"_s)->click();
         QFile file(saved);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\t\t6\r\n?\t3\r\n\xa0\t12\r\n"));

@@ -1,7 +1,6 @@
-#include "app/Form1.h"
 #include "core/ErrorReportBox.h"
 #include "documents/DocumentReader.h"
-#include "fakes/TestServices.h"
+#include "fakes/WindowOverFakes.h"
 #include "platform/Failure.h"
 
 #include <QFile>
@@ -39,30 +38,21 @@ private:
     const QHash<QString, QString>& texts_;
 };
 
-// The real window over fakes, with files made in a temporary folder.
-struct Bench
+// The real window over fakes, with documents read from a script.
+struct Bench : WindowOverFakes
 {
-    TestServices ts;
-    QTemporaryDir folder;
     QHash<QString, QString> documents;
-    Form1 form{ts.services()};
 
     Bench()
     {
         ts.makeDocumentReader = [this] { return std::make_unique<ScriptedDocumentReader>(documents); };
-        form.Form_Load();
-        ts.messages.clear();
     }
 
     // A file of the list: a text file with these bytes, and a document with this text.
     QString addFile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the fixture");
+        const QString path = listFile(name, bytes);
         documents.insert(path, QString::fromLatin1(bytes));
-        form.fileList().addItem(path);
         return path;
     }
 
@@ -73,29 +63,12 @@ struct Bench
         return path;
     }
 
-    void selectSeparateCounts() { form.Option1->setChecked(true); }
-
     void start(RunKind kind)
     {
         if (kind == RunKind::Text)
-            form.PushButton4_Click();
+            countTextFiles();
         else
-            form.PushButton7_Click();
-    }
-
-    QStringList rows() const
-    {
-        QStringList result;
-        const ListViewModel& list = const_cast<Form1&>(form).resultsList();
-        for (int n = 1; n <= list.itemCount(); ++n)
-            result << (QStringList{list.item(n).text} + list.item(n).subItems).join(u'|');
-        return result;
-    }
-
-    bool isIdle()
-    {
-        return !form.countRunFlag() && form.mousePointer() == pointers::Default &&
-               form.progressBar().progressValue() == 0 && form.progressBar().caption() == u"Progress Bar"_s;
+            countWordDocuments();
     }
 };
 
@@ -272,8 +245,8 @@ private slots:
         Bench bench;
         bench.addFile(u"f.txt"_s, "ab");
         bench.ts.eventLoop.onYield = [&](int) {
-            bench.form.PushButton4_Click();
-            bench.form.PushButton7_Click();
+            bench.countTextFiles();
+            bench.countWordDocuments();
         };
         bench.start(kind);
         QCOMPARE(bench.ts.messages.shown(), QStringList{u"Done."_s});
@@ -303,7 +276,7 @@ private slots:
     {
         Bench bench;
         bench.addFile(u"f.txt"_s, "x");
-        bench.ts.eventLoop.onYield = [&](int) { bench.form.Option1->setChecked(true); };
+        bench.ts.eventLoop.onYield = [&](int) { bench.selectSeparateCounts(); };
         bench.start(RunKind::Text);
         QCOMPARE(bench.rows(), QStringList{u"|x|1"_s});
     }

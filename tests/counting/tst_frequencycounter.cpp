@@ -29,6 +29,13 @@ public:
 };
 
 // The rows of a results list, cells joined by "|".
+CharacterTally tallyOf(QStringView text)
+{
+    CharacterTally tally;
+    tally.add(text);
+    return tally;
+}
+
 QStringList rowsOf(const ListViewModel& list)
 {
     QStringList rows;
@@ -102,15 +109,15 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, rows);
         HeadlessWindow window(CountMode::OneCountForAllFiles);
-        appendResultRows(text, window.resultsList(), QString(), window);
+        appendResultRows(tallyOf(text), window.resultsList(), QString(), window);
         QCOMPARE(rowsOf(window.resultsList()), rows);
     }
 
     void separateCountsStartWithTheFileName()
     {
         HeadlessWindow window(CountMode::SeparateCountsPerFile);
-        appendResultRows(u"abb"_s, window.resultsList(), u"/docs/one.txt"_s, window);
-        appendResultRows(QString(), window.resultsList(), u"/docs/empty.txt"_s, window);
+        appendResultRows(tallyOf(u"abb"_s), window.resultsList(), u"/docs/one.txt"_s, window);
+        appendResultRows(tallyOf(QString()), window.resultsList(), u"/docs/empty.txt"_s, window);
         QCOMPARE(rowsOf(window.resultsList()),
                  (QStringList{u"/docs/one.txt|b|2"_s, u"/docs/one.txt|a|1"_s, u"/docs/empty.txt|-1|-1"_s}));
     }
@@ -118,8 +125,8 @@ private slots:
     void aSecondCallAppendsBelowTheFirst()
     {
         HeadlessWindow window(CountMode::OneCountForAllFiles);
-        appendResultRows(u"ab"_s, window.resultsList(), QString(), window);
-        appendResultRows(u"b"_s, window.resultsList(), QString(), window);
+        appendResultRows(tallyOf(u"ab"_s), window.resultsList(), QString(), window);
+        appendResultRows(tallyOf(u"b"_s), window.resultsList(), QString(), window);
         QCOMPARE(rowsOf(window.resultsList()), (QStringList{u"a|1"_s, u"b|1"_s, u"b|1"_s}));
     }
 
@@ -127,7 +134,7 @@ private slots:
     {
         HeadlessWindow window(CountMode::OneCountForAllFiles);
         window.selectOptions(false, false);
-        appendResultRows(u"abc"_s, window.resultsList(), QString(), window);
+        appendResultRows(tallyOf(u"abc"_s), window.resultsList(), QString(), window);
         QCOMPARE(window.resultsList().itemCount(), 0);
     }
 
@@ -146,7 +153,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, reports);
         RecordingProgress progress;
-        sortByCount(text, progress);
+        sortByCount(tallyOf(text), progress);
         QCOMPARE(progress.reports, reports);
     }
 
@@ -177,7 +184,7 @@ private slots:
             full += QString::fromUcs4(&c, 1);
         }
         const QString text = (beyondBmp ? full : distinctUnits(32767)) + after;
-        const int number = failureNumber([&] { appendResultRows(text, window.resultsList(), {}, window); });
+        const int number = failureNumber([&] { appendResultRows(tallyOf(text), window.resultsList(), {}, window); });
         QCOMPARE(number, fails ? errors::Overflow : 0);
         QCOMPARE(window.resultsList().itemCount(), fails ? 0 : 32767);
     }

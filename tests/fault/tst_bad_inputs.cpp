@@ -2,9 +2,9 @@
 // counter: every one must end in a clear failure that names what went wrong, and nothing
 // the user already had may be lost on the way.
 
-#include "FaultWindow.h"
 #include "FullDisk.h"
 #include "documents/WordTestDocuments.h"
+#include "fakes/WindowOverFakes.h"
 
 #include "core/ErrorReportBox.h"
 #include "platform/Failure.h"
@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QStringEncoder>
@@ -38,12 +39,12 @@ QString runLocation(RunKind kind)
                                  : u"in Ostrevan2021/08/31.Form1.PushButton7_Click "_s;
 }
 
-void start(FaultWindow& window, RunKind kind)
+void start(WindowOverFakes& window, RunKind kind)
 {
     if (kind == RunKind::Text)
-        window.form.PushButton4_Click();
+        window.countTextFiles();
     else
-        window.form.PushButton7_Click();
+        window.countWordDocuments();
 }
 
 // A document that the reader must refuse, and the description the user is given.
@@ -258,7 +259,7 @@ private slots:
         QFETCH(QString, description);
         QFETCH(int, label);
         QFETCH(QStringList, rowsOfTheFile);
-        FaultWindow window;
+        WindowOverFakes window;
         if (separate)
             window.selectSeparateCounts();
         const QString bad = window.listFile(u"bad.txt"_s, "bb");
@@ -305,11 +306,11 @@ private slots:
     {
         QFETCH(QByteArray, document);
         QFETCH(QString, description);
-        FaultWindow window;
+        WindowOverFakes window;
         window.listFile(u"bad"_s, document);
         window.listFile(u"good.docx"_s, goodDocument());
 
-        window.form.PushButton7_Click();
+        window.countWordDocuments();
 
         QCOMPARE(window.ts.messages.shown(),
                  (QStringList{ErrorReportBox::compose(description, runLocation(RunKind::Word), 124), u"Done."_s}));
@@ -320,12 +321,12 @@ private slots:
     // Word opens an empty file as an empty document, so this is no failure at all.
     void anEmptyDocumentCountsAsAnEmptyText()
     {
-        FaultWindow window;
+        WindowOverFakes window;
         window.selectSeparateCounts();
         const QString empty = window.listFile(u"empty.docx"_s, {});
         const QString good = window.listFile(u"good.docx"_s, goodDocument());
 
-        window.form.PushButton7_Click();
+        window.countWordDocuments();
 
         QCOMPARE(window.ts.messages.shown(), QStringList{u"Done."_s});
         QCOMPARE(window.rows(), (QStringList{empty + u"|-1|-1"_s, good + u"|g|2"_s}));
@@ -353,9 +354,9 @@ private slots:
     {
         QFETCH(SaveTarget, target);
         QFETCH(QList<ExpectedBox>, boxes);
-        FaultWindow window;
+        WindowOverFakes window;
         window.listFile(u"counted.txt"_s, "aab");
-        window.form.PushButton4_Click();
+        window.countTextFiles();
         const QStringList results{u"a|2"_s, u"b|1"_s};
         QCOMPARE(window.rows(), results);
 
@@ -405,7 +406,7 @@ private slots:
         if (exists)
             window.ts.messages.queueAnswer(MessageAnswer::Yes);
 
-        window.form.PushButton6_Click();
+        window.saveTextFile();
 
         QStringList shown;
         if (exists)
@@ -424,7 +425,7 @@ private slots:
         const QString elsewhere = window.folder.filePath(u"saved elsewhere.txt"_s);
         window.ts.messages.clear();
         window.ts.fileDialogs.queueSaveName(elsewhere);
-        window.form.PushButton6_Click();
+        window.saveTextFile();
         QCOMPARE(window.ts.messages.shown(), QStringList{});
         QFile saved(elsewhere);
         QVERIFY(saved.open(QIODevice::ReadOnly));
@@ -457,15 +458,15 @@ private slots:
         Form1 form(Services{fakes.messages, fakes.inputBox, fakes.fileDialogs, fakes.folderBrowser, fakes.clipboard,
                             fakes.shell, fakes.eventLoop, settings, fakes.fileSystem, fakes.spreadsheet,
                             fakes.makeDocumentReader, fakes.random, fakes.endProgram, fakes.programFolder});
-        form.Form_Load();
+        form.startUp();
         ts.inputBox.queueAnswer(u"doc"_s);
-        form.PushButton5_Click(); // the folder browser is cancelled
+        findControl<QPushButton>(form, u"PushButton5"_s)->click(); // the folder browser is cancelled
 
         QCOMPARE(ts.messages.shown(), QStringList{});
         QCOMPARE(ts.inputBox.shown().size(), 1);
         QCOMPARE(ts.inputBox.shown().front().defaultText, u"txt"_s);
         QCOMPARE(IniSettingsStore().read(u"Extension"_s, u"txt"_s), u"doc"_s);
-        form.PushButton5_Click();
+        findControl<QPushButton>(form, u"PushButton5"_s)->click();
         QCOMPARE(ts.inputBox.shown().back().defaultText, u"doc"_s);
         QVERIFY(QFile::remove(iniPath));
     }
@@ -495,9 +496,9 @@ private slots:
     // stays what it was.
     void theWindowWritesIntoAFifo()
     {
-        FaultWindow window;
+        WindowOverFakes window;
         window.listFile(u"counted.txt"_s, "aab");
-        window.form.PushButton4_Click();
+        window.countTextFiles();
         const QString name = window.folder.filePath(u"pipe"_s);
         FifoReader reader(name);
         QVERIFY(reader.isOpen());
@@ -505,7 +506,7 @@ private slots:
         window.ts.fileDialogs.queueSaveName(name);
         window.ts.messages.queueAnswer(MessageAnswer::Yes);
 
-        window.form.PushButton6_Click();
+        window.saveTextFile();
 
         QCOMPARE(window.ts.messages.shown(), QStringList{u"Are you sure you wish to overwrite "_s + name + u" ?"_s});
         QCOMPARE(reader.readAvailable(), QByteArray("a\t2\r\nb\t1\r\n"));
@@ -516,9 +517,9 @@ private slots:
     // old file itself; it may, because the new rows fit in the blocks the old file holds.
     void theWindowSavesInPlaceWhenNoNewFileCanBeMade()
     {
-        FaultWindow window;
+        WindowOverFakes window;
         window.listFile(u"counted.txt"_s, "aab");
-        window.form.PushButton4_Click();
+        window.countTextFiles();
         FullDisk fullDisk(QByteArray("older and longer results\r\n").repeated(10), FullDisk::Inodes::NoneLeft);
         if (!fullDisk.isMounted())
             QSKIP("a small disk can only be mounted by root where mounting is allowed");
@@ -526,7 +527,7 @@ private slots:
         window.ts.fileDialogs.queueSaveName(fullDisk.oldFile());
         window.ts.messages.queueAnswer(MessageAnswer::Yes);
 
-        window.form.PushButton6_Click();
+        window.saveTextFile();
 
         QCOMPARE(window.ts.messages.shown().size(), 1); // the overwrite question
         QCOMPARE(contentsOf(fullDisk.oldFile()), QByteArray("a\t2\r\nb\t1\r\n"));

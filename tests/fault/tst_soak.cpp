@@ -1,8 +1,8 @@
 // A thousand count runs in one process: every run must give the same rows as the first run
 // of its kind, and the resident memory must not keep growing.
 
-#include "FaultWindow.h"
 #include "documents/WordTestDocuments.h"
+#include "fakes/WindowOverFakes.h"
 
 #include <QFile>
 #include <QMap>
@@ -47,7 +47,7 @@ class SoakTest : public QObject
 private slots:
     void aThousandCountRunsGiveTheSameRowsInBoundedMemory()
     {
-        FaultWindow window;
+        WindowOverFakes window;
         window.listFile(u"pangrams.txt"_s, QByteArray("The quick brown fox jumps over the lazy dog.\r\n"
                                                       "Pack my box with five dozen liquor jugs!\r\n")
                                                .repeated(20));
@@ -77,9 +77,9 @@ private slots:
             window.ts.messages.clear();
 
             if (word)
-                window.form.PushButton7_Click();
+                window.countWordDocuments();
             else
-                window.form.PushButton4_Click();
+                window.countTextFiles();
 
             QCOMPARE(window.ts.messages.shown(), QStringList{u"Done."_s});
             const int kindAndMode = int(word) * 2 + int(separate);
@@ -87,7 +87,7 @@ private slots:
             QVERIFY(!rows.isEmpty());
             QCOMPARE(rows, firstRows.value(kindAndMode, rows));
             firstRows.insert(kindAndMode, rows);
-            window.form.PushButton9_Click();
+            window.clearResults();
             if (run + 1 == WarmUpRuns)
                 afterWarmUp = residentKiB();
         }

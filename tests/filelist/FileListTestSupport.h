@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Form1.h"
 #include "core/Services.h"
 #include "fakes/TestServices.h"
+#include "fakes/WindowOverFakes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,16 +12,6 @@
 namespace glyphtally {
 
 class SettingsStore;
-
-// The real window on the fakes, after its start-up.
-struct LoadedWindow
-{
-    TestServices ts;
-    Form1 form{ts.services()};
-
-    LoadedWindow() { form.Form_Load(); }
-    QStringList entries() { return form.fileList().itemTexts(); }
-};
 
 // A config home of the test's own for the real settings store, so that no run sees
 // another's values. Made before anything reads the store.

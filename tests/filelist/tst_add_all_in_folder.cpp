@@ -5,6 +5,7 @@
 #include "platform/native/IniSettingsStore.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,9 +17,8 @@ namespace {
 const QString Prompt =
     u"Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)"_s;
 
-struct Window : LoadedWindow
+struct Window : WindowOverFakes
 {
-    QTemporaryDir folder;
 
     Window()
     {
@@ -65,7 +65,7 @@ private slots:
         QFETCH(QStringList, added);
         Window window;
         window.answer(extension, window.folder.path());
-        window.form.PushButton5_Click();
+        window.addFolderTree();
 
         QCOMPARE(window.entries(), under(window.folder.path(), added));
         QCOMPARE(window.ts.settings.values.value(u"Extension"_s), extension);
@@ -78,7 +78,7 @@ private slots:
     {
         Window window;
         window.answer(u"txt"_s, QString());
-        window.form.PushButton5_Click();
+        window.addFolderTree();
 
         QCOMPARE(window.ts.inputBox.shown().size(), 1);
         QCOMPARE(window.ts.inputBox.shown().front().prompt, Prompt);
@@ -94,7 +94,7 @@ private slots:
         Window window;
         window.ts.settings.values.insert(u"Extension"_s, u"doc"_s);
         window.answer(QString(), window.folder.path()); // Cancel, or OK with nothing typed
-        window.form.PushButton5_Click();
+        window.addFolderTree();
 
         QVERIFY(window.ts.folderBrowser.shown().isEmpty());
         QCOMPARE(window.ts.settings.values.value(u"Extension"_s), u"doc"_s);
@@ -107,7 +107,7 @@ private slots:
         Window window;
         window.ts.settings.values.insert(u"LastFolder"_s, u"/earlier"_s);
         window.answer(u"doc"_s, QString());
-        window.form.PushButton5_Click();
+        window.addFolderTree();
 
         QCOMPARE(window.ts.folderBrowser.shown().front().startFolder, u"/earlier"_s);
         QCOMPARE(window.ts.settings.values.value(u"Extension"_s), u"doc"_s);
@@ -125,10 +125,10 @@ private slots:
         QList<int> pointersSeen;
         window.ts.eventLoop.onYield = [&](int) {
             pointersSeen << window.form.mousePointer();
-            window.form.PushButton8_Click();
-            window.form.ListView1_DblClick();
+            window.clearFileList();
+            emit window.fileListView()->doubleClicked();
         };
-        window.form.PushButton5_Click();
+        window.addFolderTree();
 
         QVERIFY(!pointersSeen.isEmpty());
         QVERIFY(std::all_of(pointersSeen.begin(), pointersSeen.end(), [](int p) { return p == pointers::Hourglass; }));
@@ -142,7 +142,7 @@ private slots:
         Window window;
         window.ts.fileSystem.attributeFailures.insert(window.folder.path() + u"/a.txt"_s, Failure::permissionDenied());
         window.answer(u"txt"_s, window.folder.path());
-        window.form.PushButton5_Click();
+        window.addFolderTree();
 
         QCOMPARE(window.entries(), under(window.folder.path(), {u"c.TXT"_s, u"sub/d.txt"_s}));
         QCOMPARE(window.ts.messages.shown().size(), 1);
@@ -156,7 +156,7 @@ private slots:
         Window window;
         window.ts.settings.failWrites = true;
         window.answer(u"doc"_s, window.folder.path());
-        window.form.PushButton5_Click();
+        window.addFolderTree();
 
         QCOMPARE(window.entries(), under(window.folder.path(), {u"b.doc"_s, u"e.docx"_s, u"sub/f.DOCM"_s}));
         const QStringList boxes = window.ts.messages.shown();
@@ -172,21 +172,21 @@ private slots:
             IniSettingsStore store;
             TestServices ts;
             Form1 form(servicesWith(ts, store));
-            form.Form_Load();
+            form.startUp();
             ts.inputBox.queueAnswer(u"doc"_s);
             ts.folderBrowser.queueFolder(chosen.path());
-            form.PushButton5_Click();
+            findControl<QPushButton>(form, u"PushButton5"_s)->click();
         }
         QVERIFY(QFile::exists(configHome.iniFile()));
 
         IniSettingsStore store;
         TestServices ts;
         Form1 form(servicesWith(ts, store));
-        form.Form_Load();
+        form.startUp();
         ts.inputBox.queueAnswer(QString()); // cancelled: the next start still offers "doc"
-        form.PushButton5_Click();
+        findControl<QPushButton>(form, u"PushButton5"_s)->click();
         ts.inputBox.queueAnswer(u"txt"_s);
-        form.PushButton5_Click();
+        findControl<QPushButton>(form, u"PushButton5"_s)->click();
 
         QCOMPARE(ts.inputBox.shown().size(), 2);
         QCOMPARE(ts.inputBox.shown()[0].defaultText, u"doc"_s);

@@ -11,9 +11,8 @@ using namespace glyphtally;
 
 namespace {
 
-struct Window : LoadedWindow
+struct Window : WindowOverFakes
 {
-    QTemporaryDir folder;
     QString path(const QString& name) const { return folder.path() + u'/' + name; }
 };
 
@@ -37,7 +36,7 @@ private slots:
     void dialogIsSetUpForSeveralTextOrWordFiles()
     {
         Window window;
-        window.form.PushButton1_Click();
+        window.addFiles();
 
         QCOMPARE(window.ts.fileDialogs.openRequests().size(), 1);
         const FileDialogRequest& request = window.ts.fileDialogs.openRequests().front();
@@ -50,7 +49,7 @@ private slots:
     void cancelAddsAndShowsNothing()
     {
         Window window;
-        window.form.PushButton1_Click();
+        window.addFiles();
 
         QVERIFY(window.entries().isEmpty());
         QVERIFY(window.ts.messages.shown().isEmpty());
@@ -63,7 +62,7 @@ private slots:
         // Doubled separators stay: only names chosen with their folder are normalized.
         const QString returned = window.folder.path() + u"//sub/a.txt"_s;
         window.ts.fileDialogs.queueOpenResult(returned);
-        window.form.PushButton1_Click();
+        window.addFiles();
 
         QCOMPARE(window.entries(), QStringList{returned});
     }
@@ -82,7 +81,7 @@ private slots:
         makeFiles(window.folder.path(), {u"a.txt"_s, u"b.doc"_s, u"c.txt"_s});
         window.ts.fileDialogs.queueOpenResult(
             chosenInFolder(window.folder.path() + folderEnd, {u"c.txt"_s, u"a.txt"_s, u"b.doc"_s}));
-        window.form.PushButton1_Click();
+        window.addFiles();
 
         QCOMPARE(window.entries(),
                  (QStringList{window.path(u"c.txt"_s), window.path(u"a.txt"_s), window.path(u"b.doc"_s)}));
@@ -97,7 +96,7 @@ private slots:
             window.ts.fileSystem.attributeFailures.insert(window.path(refused), Failure::fileNotFound());
         window.ts.fileDialogs.queueOpenResult(
             chosenInFolder(window.folder.path(), {u"1.txt"_s, u"2.txt"_s, u"3.txt"_s, u"4.txt"_s}));
-        window.form.PushButton1_Click();
+        window.addFiles();
 
         QCOMPARE(window.entries(), (QStringList{window.path(u"1.txt"_s), window.path(u"3.txt"_s)}));
         QCOMPARE(window.ts.messages.shown(),
@@ -113,7 +112,7 @@ private slots:
         Window window;
         const QString missing = window.path(u"gone.txt"_s);
         window.ts.fileDialogs.queueOpenResult(missing);
-        window.form.PushButton1_Click();
+        window.addFiles();
 
         QVERIFY(window.entries().isEmpty());
         QCOMPARE(window.ts.messages.shown(), QStringList{refusal(missing)});
@@ -123,7 +122,7 @@ private slots:
     {
         Window window;
         window.ts.fileDialogs.queueOpenResult(window.folder.path());
-        window.form.PushButton1_Click();
+        window.addFiles();
 
         QCOMPARE(window.entries(), QStringList{window.folder.path()});
     }
@@ -133,7 +132,7 @@ private slots:
         Window window;
         window.form.fileList().addItem(u"/already/there.txt"_s);
         window.ts.fileDialogs.queueOpenFailure(20476, u"The buffer at lpstrFile is too small"_s);
-        window.form.PushButton1_Click();
+        window.addFiles();
 
         QCOMPARE(window.entries(), QStringList{u"/already/there.txt"_s});
         QCOMPARE(
@@ -146,7 +145,7 @@ private slots:
     {
         Window window;
         window.ts.fileDialogs.queueOpenFailure(32755, u"Cancel was selected."_s);
-        window.form.PushButton1_Click();
+        window.addFiles();
 
         QVERIFY(window.entries().isEmpty());
         QCOMPARE(window.ts.messages.shown().size(), 1);
@@ -160,7 +159,7 @@ private slots:
         makeFiles(window.folder.path(), {u"a.txt"_s});
         for (int i = 0; i < 2; ++i) {
             window.ts.fileDialogs.queueOpenResult(window.path(u"a.txt"_s));
-            window.form.PushButton1_Click();
+            window.addFiles();
         }
         QCOMPARE(window.entries(), (QStringList{window.path(u"a.txt"_s), window.path(u"a.txt"_s)}));
     }

@@ -26,12 +26,11 @@ std::unique_ptr<QMimeData> fileList(const QStringList& paths)
     return data;
 }
 
-struct Window : LoadedWindow
+struct Window : WindowOverFakes
 {
-    QTemporaryDir folder;
 
     QString path(const QString& relative) const { return folder.path() + u'/' + relative; }
-    QWidget* viewport() const { return form.ListView1->viewport(); }
+    QWidget* viewport() const { return fileListView()->viewport(); }
 
     // Enters and moves over the list; true when both leave the drop possible.
     bool dragOver(const QMimeData& data)
@@ -103,7 +102,7 @@ private slots:
         QMimeData data;
         data.setText(window.path(u"a.txt"_s));
         QDropEvent event(QPointF(12, 12), Qt::CopyAction, &data, Qt::LeftButton, {});
-        window.form.ListView1_OLEDragDrop(&event);
+        QApplication::sendEvent(window.viewport(), &event);
 
         QVERIFY(window.entries().isEmpty());
         QVERIFY(!event.isAccepted());

@@ -17,7 +17,7 @@ using namespace glyphtally;
 
 namespace {
 
-struct Window : LoadedWindow
+struct Window : WindowOverFakes
 {
     explicit Window(const QStringList& entries = {})
     {
@@ -27,13 +27,13 @@ struct Window : LoadedWindow
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
 
-    QWidget* viewport() const { return form.ListView1->viewport(); }
-    QPoint centreOf(int number) { return form.ListView1->visualRect(form.fileList().index(number - 1, 0)).center(); }
+    QWidget* viewport() const { return fileListView()->viewport(); }
+    QPoint centreOf(int number) { return fileListView()->visualRect(form.fileList().index(number - 1, 0)).center(); }
     bool fullyShown(int number)
     {
-        return viewport()->rect().contains(form.ListView1->visualRect(form.fileList().index(number - 1, 0)));
+        return viewport()->rect().contains(fileListView()->visualRect(form.fileList().index(number - 1, 0)));
     }
-    int topEntry() const { return form.ListView1->itemAt(QPoint(2, 1)).value_or(0); }
+    int topEntry() const { return fileListView()->itemAt(QPoint(2, 1)).value_or(0); }
 
     void press(int number) { QTest::mousePress(viewport(), Qt::LeftButton, {}, centreOf(number)); }
     void moveOver(int number)
@@ -96,7 +96,7 @@ private slots:
             window.form.selectFileEntry(selected);
         window.form.setMousePointer(pointer);
 
-        window.form.ListView1_DblClick();
+        emit window.fileListView()->doubleClicked();
 
         QCOMPARE(window.entries(), entries);
     }
@@ -120,7 +120,7 @@ private slots:
         Window window(entries);
         window.form.setMousePointer(pointer);
 
-        QTest::mouseClick(window.form.PushButton8, Qt::LeftButton);
+        QTest::mouseClick(findControl<QPushButton>(window.form, u"PushButton8"_s), Qt::LeftButton);
 
         QCOMPARE(window.entries(), left);
         QVERIFY(window.ts.messages.shown().isEmpty());
@@ -178,7 +178,6 @@ private slots:
         window.release(1);
         // Disarmed: passing over entries with no button held moves nothing.
         window.hover(window.centreOf(3));
-        window.form.ListView1_MouseMove(window.centreOf(3));
 
         QCOMPARE(window.entries(), letters(4));
     }
@@ -209,7 +208,7 @@ private slots:
         } else if (removal == u"before"_s) {
             window.form.fileList().removeItem(1);
         } else {
-            window.form.PushButton8_Click();
+            window.clearFileList();
             for (const QString& entry : letters(4))
                 window.form.fileList().addItem(entry);
         }
@@ -311,7 +310,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, shows);
         Window window(letters(26) + QStringList{u"/z/1"_s, u"/z/2"_s, u"/z/3"_s, u"/z/4"_s});
-        ListViewWidget& list = *window.form.ListView1;
+        ListViewWidget& list = *window.fileListView();
         if (top > 0)
             list.scrollTo(window.form.fileList().index(top - 1, 0), QAbstractItemView::PositionAtTop);
         else

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,21 +32,16 @@ QString allCodes(const AnsiCodePage& page)
 }
 
 // A window whose program folder holds the sample files when it starts.
-struct Window
+struct Window : WindowOverFakes
 {
-    TestServices ts;
-    std::unique_ptr<Form1> form;
-
-    explicit Window(const QStringList& samples = {u"a.txt"_s, u"b.doc"_s, u"c.txt"_s})
+    explicit Window(const QStringList& samples = {u"a.txt"_s, u"b.doc"_s, u"c.txt"_s}) : WindowOverFakes(NotStarted{})
     {
         makeFiles(sampleFolder(), samples);
-        form = std::make_unique<Form1>(ts.services());
-        form->Form_Load();
+        form.startUp();
     }
     QString sampleFolder() const { return ts.programFolder.path() + u"/Samples"_s; }
     QStringList samplePaths(const QStringList& names) const { return under(sampleFolder(), names); }
     QString stored() const { return ts.settings.values.value(u"Snapshot"_s); }
-    QStringList entries() { return form->fileList().itemTexts(); }
 };
 
 } // namespace
@@ -73,7 +69,7 @@ private slots:
     {
         TestServices ts;
         Form1 form(ts.services());
-        form.Form_Load();
+        form.startUp();
 
         QVERIFY(ts.settings.values.contains(u"Snapshot"_s));
         QCOMPARE(ts.settings.values.value(u"Snapshot"_s), QString());
@@ -132,12 +128,12 @@ private slots:
     void samplesAreLoadedOnceHoweverOftenAsked()
     {
         Window window;
-        window.form->PushButton10_Click();
-        window.form->PushButton10_Click();
+        window.loadSampleFiles();
+        window.loadSampleFiles();
 
         QCOMPARE(window.entries(), window.samplePaths({u"a.txt"_s, u"b.doc"_s, u"c.txt"_s}));
         QCOMPARE(window.ts.messages.requests().size(), 2);
-        const MessageRequest question{Question, window.form->applicationTitle(), MessageButtons::YesNo,
+        const MessageRequest question{Question, window.form.applicationTitle(), MessageButtons::YesNo,
                                       MessageIcon::None};
         QCOMPARE(window.ts.messages.requests().front(), question);
         QVERIFY(window.ts.shell.openedFolders.isEmpty()); // the fake answers No
@@ -147,7 +143,7 @@ private slots:
     {
         Window window;
         window.ts.messages.queueAnswer(MessageAnswer::Yes);
-        window.form->PushButton10_Click();
+        window.loadSampleFiles();
 
         QCOMPARE(window.ts.shell.openedFolders, QStringList{window.ts.programFolder.path() + u"/Samples/"_s});
     }
@@ -156,8 +152,8 @@ private slots:
     {
         Window window({u"a.txt"_s});
         const QString otherCase = window.ts.programFolder.path() + u"/samples/A.TXT"_s;
-        window.form->fileList().addItem(otherCase);
-        window.form->PushButton10_Click();
+        window.form.fileList().addItem(otherCase);
+        window.loadSampleFiles();
 
         QCOMPARE(window.entries(), QStringList{otherCase} + window.samplePaths({u"a.txt"_s}));
     }
@@ -177,7 +173,7 @@ private slots:
             QVERIFY(QDir().rename(window.sampleFolder(), window.sampleFolder() + u" moved"_s));
         else
             window.ts.settings.values.remove(u"Snapshot"_s);
-        window.form->PushButton10_Click();
+        window.loadSampleFiles();
 
         QVERIFY(window.entries().isEmpty());
         QCOMPARE(window.ts.messages.shown(), QStringList{Question});
@@ -187,7 +183,7 @@ private slots:
     {
         Window window;
         window.ts.settings.values.insert(u"CodePage"_s, u"no-such-page"_s);
-        window.form->PushButton10_Click();
+        window.loadSampleFiles();
 
         QVERIFY(window.entries().isEmpty());
         QCOMPARE(window.ts.messages.shown().size(), 1);
@@ -221,14 +217,14 @@ private slots:
             Services services = servicesWith(ts, store);
             services.programFolder = programFolder;
             Form1 firstRun(services);
-            firstRun.Form_Load();
+            firstRun.startUp();
         }
         IniSettingsStore store;
         Services services = servicesWith(ts, store);
         services.programFolder = programFolder;
         Form1 secondRun(services);
-        secondRun.Form_Load();
-        secondRun.PushButton10_Click();
+        secondRun.startUp();
+        findControl<QPushButton>(secondRun, u"PushButton10"_s)->click();
 
         QCOMPARE(secondRun.fileList().itemTexts(),
                  under(programFolder + u"/Samples"_s, {u"Accents.txt"_s, u"Digits and tabs.txt"_s}));

@@ -26,10 +26,10 @@ QStringList captions(const ListViewModel& list)
     return result;
 }
 
-void addFiles(ResultsWindow& window, const QStringList& paths)
+void addFiles(WindowOverFakes& window, const QStringList& paths)
 {
     for (const QString& path : paths)
-        window.form->fileList().addItem(path);
+        window.form.fileList().addItem(path);
 }
 
 } // namespace
@@ -59,15 +59,15 @@ private slots:
         QFETCH(bool, busy);
         QFETCH(ResultRows, rows);
         QFETCH(QStringList, columns);
-        ResultsWindow window(separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles);
-        window.withRows(rows);
+        WindowOverFakes window(separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles);
+        fillList(window.form.resultsList(), rows);
         if (busy)
-            window.form->setMousePointer(pointers::Hourglass);
+            window.form.setMousePointer(pointers::Hourglass);
 
-        window.form->PushButton9_Click();
+        window.clearResults();
 
-        QCOMPARE(window.form->resultsList().itemCount(), 0);
-        QCOMPARE(captions(window.form->resultsList()), columns);
+        QCOMPARE(window.form.resultsList().itemCount(), 0);
+        QCOMPARE(captions(window.form.resultsList()), columns);
         QCOMPARE(window.ts.messages.shown(), QStringList{});
     }
 
@@ -85,90 +85,92 @@ private slots:
         QFETCH(bool, busy);
         QFETCH(QStringList, remaining);
         QFETCH(QList<bool>, checked);
-        ResultsWindow window;
-        window.withRows(ThreeRows);
-        window.form->ListView2->selectItem(2);
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), ThreeRows);
+        window.resultsView()->selectItem(2);
         if (busy)
-            window.form->setMousePointer(pointers::Hourglass);
+            window.form.setMousePointer(pointers::Hourglass);
 
-        window.form->ListView2_DblClick();
+        emit window.resultsView()->doubleClicked();
 
-        QCOMPARE(window.form->resultsList().itemTexts(), remaining);
-        QCOMPARE(checks(window.form->resultsList()), checked);
+        QCOMPARE(window.form.resultsList().itemTexts(), remaining);
+        QCOMPARE(checks(window.form.resultsList()), checked);
     }
 
     void doubleClickWithNothingSelectedDoesNothing()
     {
-        ResultsWindow window;
-        window.withRows(ThreeRows);
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), ThreeRows);
 
-        window.form->ListView2_DblClick();
+        emit window.resultsView()->doubleClicked();
 
-        QCOMPARE(window.form->resultsList().itemTexts(), (QStringList{u"e"_s, u"t"_s, u"x"_s}));
+        QCOMPARE(window.form.resultsList().itemTexts(), (QStringList{u"e"_s, u"t"_s, u"x"_s}));
     }
 
     void doubleClickingARowOnScreenRemovesIt()
     {
-        ResultsWindow window;
-        window.withRows(ThreeRows);
-        window.form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
-        ListViewWidget* results = window.form->ListView2;
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), ThreeRows);
+        window.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+        ListViewWidget* results = window.resultsView();
         const QRect row = results->visualRect(results->model()->index(2, 1));
 
         QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, row.center());
 
-        QCOMPARE(window.form->resultsList().itemTexts(), (QStringList{u"e"_s, u"t"_s}));
+        QCOMPARE(window.form.resultsList().itemTexts(), (QStringList{u"e"_s, u"t"_s}));
     }
 
     void deleteInTheResultsRemovesTheSelectedFile_data()
     {
-        QTest::addColumn<int>("keyCode");
+        QTest::addColumn<Qt::Key>("key");
         QTest::addColumn<bool>("busy");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<int>("selected"); // 0: none
         QTest::addColumn<QStringList>("remaining");
         const QStringList three{u"/a.txt"_s, u"/b.txt"_s, u"/c.txt"_s};
-        QTest::newRow("delete") << 46 << false << three << 2 << QStringList{u"/a.txt"_s, u"/c.txt"_s};
-        QTest::newRow("delete while busy") << 46 << true << three << 2 << three;
-        QTest::newRow("another key") << 8 << false << three << 2 << three;
-        QTest::newRow("no file selected") << 46 << false << three << 0 << three;
-        QTest::newRow("no files") << 46 << false << QStringList{} << 0 << QStringList{};
+        QTest::newRow("delete") << Qt::Key_Delete << false << three << 2 << QStringList{u"/a.txt"_s, u"/c.txt"_s};
+        QTest::newRow("delete while busy") << Qt::Key_Delete << true << three << 2 << three;
+        QTest::newRow("backspace") << Qt::Key_Backspace << false << three << 2 << three;
+        // The full stop's key code is the classic code of Delete (46); it must not delete.
+        QTest::newRow("full stop") << Qt::Key_Period << false << three << 2 << three;
+        QTest::newRow("no file selected") << Qt::Key_Delete << false << three << 0 << three;
+        QTest::newRow("no files") << Qt::Key_Delete << false << QStringList{} << 0 << QStringList{};
     }
 
     void deleteInTheResultsRemovesTheSelectedFile()
     {
-        QFETCH(int, keyCode);
+        QFETCH(Qt::Key, key);
         QFETCH(bool, busy);
         QFETCH(QStringList, files);
         QFETCH(int, selected);
         QFETCH(QStringList, remaining);
-        ResultsWindow window;
-        window.withRows(ThreeRows);
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), ThreeRows);
         addFiles(window, files);
         if (selected)
-            window.form->selectFileEntry(selected);
-        window.form->ListView2->selectItem(1);
+            window.form.selectFileEntry(selected);
+        window.resultsView()->selectItem(1);
         if (busy)
-            window.form->setMousePointer(pointers::Hourglass);
+            window.form.setMousePointer(pointers::Hourglass);
 
-        window.form->ListView2_KeyDown(keyCode, 0);
+        QTest::keyClick(window.resultsView(), key);
 
-        QCOMPARE(window.form->fileList().itemTexts(), remaining);
-        QCOMPARE(window.form->resultsList().itemTexts(), (QStringList{u"e"_s, u"t"_s, u"x"_s}));
+        QCOMPARE(window.form.fileList().itemTexts(), remaining);
+        QCOMPARE(window.form.resultsList().itemTexts(), (QStringList{u"e"_s, u"t"_s, u"x"_s}));
     }
 
     void theDeleteKeyPressedInTheResultsReachesTheFileList()
     {
-        ResultsWindow window;
-        window.withRows(ThreeRows);
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), ThreeRows);
         addFiles(window, {u"/a.txt"_s, u"/b.txt"_s});
-        window.form->selectFileEntry(1);
+        window.form.selectFileEntry(1);
 
-        QTest::keyClick(window.form->ListView2, Qt::Key_Delete, Qt::ShiftModifier);
+        QTest::keyClick(window.resultsView(), Qt::Key_Delete, Qt::ShiftModifier);
 
-        QCOMPARE(window.form->fileList().itemTexts(), QStringList{u"/b.txt"_s});
-        QCOMPARE(window.form->resultsList().itemTexts(), (QStringList{u"e"_s, u"t"_s, u"x"_s}));
+        QCOMPARE(window.form.fileList().itemTexts(), QStringList{u"/b.txt"_s});
+        QCOMPARE(window.form.resultsList().itemTexts(), (QStringList{u"e"_s, u"t"_s, u"x"_s}));
     }
 };
 

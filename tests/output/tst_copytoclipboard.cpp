@@ -79,23 +79,22 @@ private slots:
 
     void copyShowsTheMessageAndLeavesTheTextOnTheClipboard()
     {
-        ResultsWindow window;
-        window.withRows({{{u"e"_s, u"120"_s}, true}, {{u"t"_s, u"95"_s}, true}});
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), {{{u"e"_s, u"120"_s}, true}, {{u"t"_s, u"95"_s}, true}});
 
-        window.form->PushButton2_Click();
+        window.copyToClipboard();
 
         QCOMPARE(window.ts.clipboard.text, std::optional<QString>(u"e\t120\r\nt\t95\r\n"_s));
-        const MessageRequest told{CopiedMessage, window.form->applicationTitle(), MessageButtons::Ok,
-                                  MessageIcon::None};
+        const MessageRequest told{CopiedMessage, window.form.applicationTitle(), MessageButtons::Ok, MessageIcon::None};
         QCOMPARE(window.ts.messages.requests(), QList<MessageRequest>{told});
     }
 
     void emptyListLeavesTheClipboardAloneButStillTellsTheUser()
     {
-        ResultsWindow window;
+        WindowOverFakes window;
         window.ts.clipboard.text = u"before"_s;
 
-        window.form->PushButton2_Click();
+        window.copyToClipboard();
 
         QCOMPARE(window.ts.clipboard.text, std::optional<QString>(u"before"_s));
         QCOMPARE(window.ts.clipboard.attempts, 0);
@@ -118,12 +117,12 @@ private slots:
         QFETCH(int, failures);
         QFETCH(int, attempts);
         QFETCH(bool, copied);
-        ResultsWindow window;
-        window.withRows({{{u"e"_s, u"1"_s}, true}});
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), {{{u"e"_s, u"1"_s}, true}});
         window.ts.clipboard.text = u"before"_s;
         window.ts.clipboard.failNextAttempts(failures);
 
-        window.form->PushButton2_Click();
+        window.copyToClipboard();
 
         QCOMPARE(window.ts.clipboard.attempts, attempts);
         QCOMPARE(window.ts.clipboard.text, std::optional<QString>(copied ? u"e\t1\r\n"_s : u"before"_s));
@@ -132,21 +131,20 @@ private slots:
 
     void rowRemovedWhileYieldingIsReportedAndTheClipboardKept()
     {
-        ResultsWindow window;
-        window.withRows({{{u"e"_s, u"2"_s}, true}, {{u"t"_s, u"1"_s}, true}});
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), {{{u"e"_s, u"2"_s}, true}, {{u"t"_s, u"1"_s}, true}});
         window.ts.clipboard.text = u"before"_s;
         // The widths take four yields; on the first row's yield the user clears the results.
         window.ts.eventLoop.onYield = [&](int yields) {
             if (yields == 5)
-                window.form->PushButton9_Click();
+                window.clearResults();
         };
 
-        window.form->PushButton2_Click();
+        window.copyToClipboard();
 
         QCOMPARE(window.ts.clipboard.text, std::optional<QString>(u"before"_s));
         QCOMPARE(window.ts.messages.shown(),
-                 (QStringList{ResultsWindow::errorBox(u"PushButton2_Click"_s, Failure::indexOutOfBounds(), 106),
-                              CopiedMessage}));
+                 (QStringList{errorBoxText(u"PushButton2_Click"_s, Failure::indexOutOfBounds(), 106), CopiedMessage}));
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,9 +44,9 @@ private:
     QTemporaryDir cacheHome_;
 
     // Runs the export and reads back the one workbook it showed, then removes the file.
-    WorkbookContents exportAndRead(ResultsWindow& window)
+    WorkbookContents exportAndRead(WindowOverFakes& window)
     {
-        window.form->PushButton3_Click();
+        window.saveExcelFile();
         const QStringList opened = window.ts.spreadsheet.opened;
         if (opened.size() != 1)
             return {QJsonObject{{u"error"_s, u"opened %1 workbooks"_s.arg(opened.size())}}, {}};
@@ -117,25 +118,25 @@ private slots:
         QFETCH(bool, separate);
         QFETCH(ResultRows, rows);
         QFETCH(QJsonObject, cells);
-        ResultsWindow window(separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles);
-        window.withRows(rows);
+        WindowOverFakes window(separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles);
+        fillList(window.form.resultsList(), rows);
         QList<int> pointers;
-        window.ts.eventLoop.onYield = [&](int) { pointers << window.form->mousePointer(); };
+        window.ts.eventLoop.onYield = [&](int) { pointers << window.form.mousePointer(); };
 
         const WorkbookContents contents = exportAndRead(window);
 
         QCOMPARE(contents.cells, cells);
         QVERIFY(!pointers.isEmpty());
         QCOMPARE(pointers, QList<int>(pointers.size(), pointers::Hourglass));
-        QCOMPARE(window.form->mousePointer(), pointers::Default);
+        QCOMPARE(window.form.mousePointer(), pointers::Default);
         QCOMPARE(window.ts.messages.shown(), QStringList{});
     }
 
     void columnsAreFittedToTheirLongestText()
     {
         const QString longPath = u"/home/someone/documents/translations/chapter-eleven.txt"_s;
-        ResultsWindow window(CountMode::SeparateCountsPerFile);
-        window.withRows({{{longPath, u"e"_s, u"1234"_s}, true}, {{u"/a"_s, u"t"_s, u"5"_s}, true}});
+        WindowOverFakes window(CountMode::SeparateCountsPerFile);
+        fillList(window.form.resultsList(), {{{longPath, u"e"_s, u"1234"_s}, true}, {{u"/a"_s, u"t"_s, u"5"_s}, true}});
 
         const WorkbookContents contents = exportAndRead(window);
 
@@ -149,30 +150,30 @@ private slots:
 
     void withoutASpreadsheetProgramTheUserIsToldTwiceAndNothingElseHappens()
     {
-        ResultsWindow window;
-        window.withRows({{{u"e"_s, u"1"_s}, true}});
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), {{{u"e"_s, u"1"_s}, true}});
         window.ts.spreadsheet.installed = false;
 
-        window.form->PushButton3_Click();
+        window.saveExcelFile();
 
         QCOMPARE(window.ts.messages.shown(), (QStringList{NotInstalledAtAll, NotInstalledForThis}));
-        QCOMPARE(window.ts.messages.requests().constFirst().title, window.form->applicationTitle());
-        QCOMPARE(window.ts.messages.requests().constLast().title, window.form->applicationTitle());
+        QCOMPARE(window.ts.messages.requests().constFirst().title, window.form.applicationTitle());
+        QCOMPARE(window.ts.messages.requests().constLast().title, window.form.applicationTitle());
         QCOMPARE(window.ts.spreadsheet.opened, QStringList{});
         QCOMPARE(window.ts.eventLoop.yields, 0);
-        QCOMPARE(window.form->mousePointer(), pointers::Default);
+        QCOMPARE(window.form.mousePointer(), pointers::Default);
     }
 
     void anEmptyListExportsNothingAndSaysNothing()
     {
-        ResultsWindow window;
+        WindowOverFakes window;
 
-        window.form->PushButton3_Click();
+        window.saveExcelFile();
 
         QCOMPARE(window.ts.spreadsheet.presenceTests, 1);
         QCOMPARE(window.ts.spreadsheet.opened, QStringList{});
         QCOMPARE(window.ts.messages.shown(), QStringList{});
-        QCOMPARE(window.form->mousePointer(), pointers::Default);
+        QCOMPARE(window.form.mousePointer(), pointers::Default);
     }
 
     void workbooksStayInTheCacheAndThoseOlderThanADayGoAtTheNextExport()
@@ -189,11 +190,11 @@ private slots:
         const QString twoDaysOld = plant(u"Glyphtally-aaaaaa.xlsx"_s, 2 * 24 * 3600);
         const QString almostADayOld = plant(u"Glyphtally-bbbbbb.xlsx"_s, 23 * 3600);
         const QString notOurs = plant(u"budget.xlsx"_s, 2 * 24 * 3600);
-        ResultsWindow window;
-        window.withRows({{{u"e"_s, u"1"_s}, true}});
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), {{{u"e"_s, u"1"_s}, true}});
 
-        window.form->PushButton3_Click();
-        window.form->PushButton3_Click();
+        window.saveExcelFile();
+        window.saveExcelFile();
 
         const QStringList opened = window.ts.spreadsheet.opened;
         QCOMPARE(opened.size(), 2);
@@ -217,14 +218,14 @@ private slots:
         Form1 form(Services{fake.messages, fake.inputBox, fake.fileDialogs, fake.folderBrowser, fake.clipboard,
                             fake.shell, fake.eventLoop, fake.settings, fake.fileSystem, program,
                             fake.makeDocumentReader, fake.random, fake.endProgram, fake.programFolder});
-        form.Form_Load();
+        form.startUp();
         ts.messages.clear();
         fillList(form.resultsList(), {{{u"e"_s, u"1"_s}, true}});
 
-        form.PushButton3_Click();
+        findControl<QPushButton>(form, u"PushButton3"_s)->click();
 
         QCOMPARE(ts.messages.shown(),
-                 QStringList{ResultsWindow::errorBox(u"PushButton3_Click"_s, Failure::cannotCreateObject(), 186)});
+                 QStringList{errorBoxText(u"PushButton3_Click"_s, Failure::cannotCreateObject(), 186)});
         QCOMPARE(form.mousePointer(), pointers::Default);
         QVERIFY(!program.offered.isEmpty());
         QVERIFY(!QFile::exists(program.offered));

@@ -82,33 +82,33 @@ private slots:
         QFETCH(QString, codePage);
         QFETCH(ResultRows, rows);
         QFETCH(QByteArray, expected);
-        ResultsWindow window(separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles);
-        window.withRows(rows);
+        WindowOverFakes window(separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles);
+        fillList(window.form.resultsList(), rows);
         if (!codePage.isEmpty())
             window.ts.settings.values[u"CodePage"_s] = codePage;
         QTemporaryDir folder;
         const QString name = folder.filePath(u"results.txt"_s);
         window.ts.fileDialogs.queueSaveName(name);
         QList<int> pointers;
-        window.ts.eventLoop.onYield = [&](int) { pointers << window.form->mousePointer(); };
+        window.ts.eventLoop.onYield = [&](int) { pointers << window.form.mousePointer(); };
 
-        window.form->PushButton6_Click();
+        window.saveTextFile();
 
         QCOMPARE(contents(name), expected);
         QCOMPARE(pointers, QList<int>(rows.size(), pointers::Hourglass));
-        QCOMPARE(window.form->mousePointer(), pointers::Default);
+        QCOMPARE(window.form.mousePointer(), pointers::Default);
         QCOMPARE(window.ts.messages.shown(), QStringList{});
     }
 
     void theDialogAsksForATextFileAndTheNameIsTakenAsTyped()
     {
-        ResultsWindow window;
-        window.withRows({{{u"e"_s, u"1"_s}, false}});
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), {{{u"e"_s, u"1"_s}, false}});
         QTemporaryDir folder;
         const QString name = folder.filePath(u"results"_s);
         window.ts.fileDialogs.queueSaveName(name);
 
-        window.form->PushButton6_Click();
+        window.saveTextFile();
 
         QCOMPARE(window.ts.fileDialogs.saveRequests().size(), 1);
         const FileDialogRequest& request = window.ts.fileDialogs.saveRequests().constFirst();
@@ -122,16 +122,16 @@ private slots:
 
     void cancelWritesNothingAndAsksNothing()
     {
-        ResultsWindow window;
-        window.withRows({{{u"e"_s, u"1"_s}, false}});
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), {{{u"e"_s, u"1"_s}, false}});
         QTemporaryDir folder;
 
-        window.form->PushButton6_Click();
+        window.saveTextFile();
 
         QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{});
         QCOMPARE(window.ts.messages.shown(), QStringList{});
         QCOMPARE(window.ts.eventLoop.yields, 0);
-        QCOMPARE(window.form->mousePointer(), pointers::Default);
+        QCOMPARE(window.form.mousePointer(), pointers::Default);
     }
 
     void anExistingFileIsReplacedOnlyAfterYes_data()
@@ -146,17 +146,17 @@ private slots:
     {
         QFETCH(MessageAnswer, answer);
         QFETCH(QByteArray, expected);
-        ResultsWindow window;
-        window.withRows({{{u"e"_s, u"1"_s}, true}});
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), {{{u"e"_s, u"1"_s}, true}});
         QTemporaryDir folder;
         const QString name = folder.filePath(u"old.txt"_s);
         writeFile(name, "old content\r\n");
         window.ts.fileDialogs.queueSaveName(name);
         window.ts.messages.queueAnswer(answer);
 
-        window.form->PushButton6_Click();
+        window.saveTextFile();
 
-        const MessageRequest question{overwriteQuestion(name), window.form->applicationTitle(), MessageButtons::YesNo,
+        const MessageRequest question{overwriteQuestion(name), window.form.applicationTitle(), MessageButtons::YesNo,
                                       MessageIcon::None};
         QCOMPARE(window.ts.messages.requests(), QList<MessageRequest>{question});
         QCOMPARE(contents(name), expected);
@@ -165,8 +165,8 @@ private slots:
     // One box, not one a row: a table of thousands of rows would otherwise leave no way out.
     void aFileThatCannotBeCreatedIsReportedOnceAndNoRowIsWritten()
     {
-        ResultsWindow window;
-        window.withRows({{{u"e"_s, u"2"_s}, true}, {{u"t"_s, u"1"_s}, true}});
+        WindowOverFakes window;
+        fillList(window.form.resultsList(), {{{u"e"_s, u"2"_s}, true}, {{u"t"_s, u"1"_s}, true}});
         QTemporaryDir folder;
         const QString name = folder.filePath(u"old.txt"_s);
         writeFile(name, "old content\r\n");
@@ -174,20 +174,20 @@ private slots:
         window.ts.messages.queueAnswer(MessageAnswer::Yes);
         window.ts.fileSystem.createFailures.insert(name, Failure::permissionDenied());
 
-        window.form->PushButton6_Click();
+        window.saveTextFile();
 
-        QCOMPARE(
-            window.ts.messages.shown(),
-            (QStringList{overwriteQuestion(name), ResultsWindow::errorBox(Handler, Failure::permissionDenied(), 130)}));
+        QCOMPARE(window.ts.messages.shown(),
+                 (QStringList{overwriteQuestion(name), errorBoxText(Handler, Failure::permissionDenied(), 130)}));
         QCOMPARE(window.ts.eventLoop.yields, 0);
-        QCOMPARE(window.form->mousePointer(), pointers::Default);
+        QCOMPARE(window.form.mousePointer(), pointers::Default);
         QCOMPARE(contents(name), QByteArray("old content\r\n"));
     }
 
     void aWriteFailingMidwayLeavesTheOldFileWhole()
     {
-        ResultsWindow window(CountMode::SeparateCountsPerFile);
-        window.withRows({{{u"/a.txt"_s, u"e"_s, u"2"_s}, true}, {{u"/a.txt"_s, u"t"_s, u"1"_s}, true}});
+        WindowOverFakes window(CountMode::SeparateCountsPerFile);
+        fillList(window.form.resultsList(),
+                 {{{u"/a.txt"_s, u"e"_s, u"2"_s}, true}, {{u"/a.txt"_s, u"t"_s, u"1"_s}, true}});
         QTemporaryDir folder;
         const QString name = folder.filePath(u"old.txt"_s);
         writeFile(name, "old content\r\n");
@@ -196,36 +196,36 @@ private slots:
         const Failure diskFull(61, u"Disk full"_s);
         window.ts.fileSystem.writeFailure = diskFull;
 
-        window.form->PushButton6_Click();
+        window.saveTextFile();
 
         // The close reports that nothing was saved rather than leaving a half-written file.
         QCOMPARE(window.ts.messages.shown(),
-                 (QStringList{overwriteQuestion(name), ResultsWindow::errorBox(Handler, diskFull, 138),
-                              ResultsWindow::errorBox(Handler, diskFull, 138),
-                              ResultsWindow::errorBox(Handler, diskFull, 146)}));
-        QCOMPARE(window.form->mousePointer(), pointers::Default);
+                 (QStringList{overwriteQuestion(name), errorBoxText(Handler, diskFull, 138),
+                              errorBoxText(Handler, diskFull, 138), errorBoxText(Handler, diskFull, 146)}));
+        QCOMPARE(window.form.mousePointer(), pointers::Default);
         QCOMPARE(contents(name), QByteArray("old content\r\n"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{u"old.txt"_s});
     }
 
     void rowsClearedWhileYieldingAreReportedAndTheRestIsSaved()
     {
-        ResultsWindow window;
-        window.withRows({{{u"e"_s, u"3"_s}, false}, {{u"t"_s, u"2"_s}, false}, {{u"x"_s, u"1"_s}, false}});
+        WindowOverFakes window;
+        fillList(window.form.resultsList(),
+                 {{{u"e"_s, u"3"_s}, false}, {{u"t"_s, u"2"_s}, false}, {{u"x"_s, u"1"_s}, false}});
         QTemporaryDir folder;
         const QString name = folder.filePath(u"results.txt"_s);
         window.ts.fileDialogs.queueSaveName(name);
         window.ts.eventLoop.onYield = [&](int yields) {
             if (yields == 2)
-                window.form->PushButton9_Click();
+                window.clearResults();
         };
 
-        window.form->PushButton6_Click();
+        window.saveTextFile();
 
-        const QString unreadable = ResultsWindow::errorBox(Handler, Failure::indexOutOfBounds(), 142);
+        const QString unreadable = errorBoxText(Handler, Failure::indexOutOfBounds(), 142);
         QCOMPARE(window.ts.messages.shown(), (QStringList{unreadable, unreadable}));
         QCOMPARE(contents(name), QByteArray("e\t3\r\n"));
-        QCOMPARE(window.form->mousePointer(), pointers::Default);
+        QCOMPARE(window.form.mousePointer(), pointers::Default);
     }
 };
 
