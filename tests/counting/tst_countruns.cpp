@@ -317,29 +317,39 @@ private slots:
         QVERIFY(bench.isIdle());
     }
 
+    // More distinct characters than the table holds: the count as a whole fails at the step
+    // that makes the rows, in each branch of both runs, and the run still ends in order.
     void anOverflowIsReportedAtTheCountingStep_data()
     {
+        QTest::addColumn<RunKind>("kind");
         QTest::addColumn<bool>("separate");
+        QTest::addColumn<QString>("location");
         QTest::addColumn<int>("label");
-        QTest::newRow("one count") << false << 138;
-        QTest::newRow("separate") << true << 164;
+        QTest::newRow("text, one count") << RunKind::Text << false << TextRunLocation << 150;
+        QTest::newRow("text, separate") << RunKind::Text << true << TextRunLocation << 188;
+        QTest::newRow("word, one count") << RunKind::Word << false << WordRunLocation << 138;
+        QTest::newRow("word, separate") << RunKind::Word << true << WordRunLocation << 164;
     }
 
     void anOverflowIsReportedAtTheCountingStep()
     {
+        QFETCH(RunKind, kind);
         QFETCH(bool, separate);
+        QFETCH(QString, location);
         QFETCH(int, label);
         Bench bench;
+        // Read as UTF-8 whatever the locale.
+        bench.ts.settings.values.insert(u"CodePage"_s, u"utf-8"_s);
         if (separate)
             bench.selectSeparateCounts();
-        const QString path = bench.addFile(u"big.doc"_s, {});
         QString text;
         for (int k = 0; k <= 32767; ++k)
             text += QChar(char16_t(0x100 + k));
+        const QString path = bench.addFile(u"big.txt"_s, text.toUtf8());
         bench.documents.insert(path, text);
-        bench.start(RunKind::Word);
+        bench.start(kind);
         QCOMPARE(bench.ts.messages.shown(),
-                 (QStringList{ErrorReportBox::compose(u"Overflow"_s, WordRunLocation, label), u"Done."_s}));
+                 (QStringList{ErrorReportBox::compose(u"Overflow"_s, location, label), u"Done."_s}));
         QCOMPARE(bench.rows(), QStringList{});
         QVERIFY(bench.isIdle());
     }
