@@ -103,7 +103,7 @@ private slots:
             step(100, [] { throw Failure::pathNotFound(); });
             reached = true;
         } catch (const Failure& failure) {
-            QCOMPARE(failure.number(), 76);
+            QCOMPARE(failure.number(), errors::PathNotFound);
         }
         QVERIFY(!reached);
     }

@@ -2,6 +2,7 @@
 // folder-and-names results, refused files, a cancelled and an overfull selection.
 
 #include "FileListTestSupport.h"
+#include "platform/Failure.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -131,7 +132,7 @@ private slots:
     {
         Window window;
         window.form.fileList().addItem(u"/already/there.txt"_s);
-        window.ts.fileDialogs.queueOpenFailure(20476, u"The buffer at lpstrFile is too small"_s);
+        window.ts.fileDialogs.queueOpenFailure(errors::BufferTooSmall, u"The buffer at lpstrFile is too small"_s);
         window.addFiles();
 
         QCOMPARE(window.entries(), QStringList{u"/already/there.txt"_s});

@@ -35,7 +35,7 @@ private slots:
         FakeEventLoop eventLoop;
         int number = 0;
         try {
-            RunWhileYielding(eventLoop, [] { throw Failure(61, u"Disk full"_s); });
+            RunWhileYielding(eventLoop, [] { throw Failure(errors::DiskFull, u"Disk full"_s); });
         } catch (const Failure& failure) {
             number = failure.number();
         }

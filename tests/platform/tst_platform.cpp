@@ -79,7 +79,7 @@ private slots:
             IniSettingsStore{}.write(u"Extension"_s, u"rtf"_s);
             QFAIL("no failure");
         } catch (const Failure& failure) {
-            QCOMPARE(failure.number(), 70);
+            QCOMPARE(failure.number(), errors::PermissionDenied);
         }
         QVERIFY(QDir(configHome_.filePath(u"Marlowind.ini"_s)).removeRecursively());
     }
@@ -161,11 +161,11 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
         QVERIFY(QFile::link(dir.filePath(u"sub"_s), dir.filePath(u"link"_s)));
         PosixFileSystem fs;
-        QCOMPARE(fs.attributes(dir.filePath(u"plain.txt"_s)), 32);
-        QCOMPARE(fs.attributes(dir.filePath(u".hidden"_s)), 34);
-        QCOMPARE(fs.attributes(dir.filePath(u"locked.txt"_s)), 33);
-        QCOMPARE(fs.attributes(dir.filePath(u"sub"_s)), 16);
-        QCOMPARE(fs.attributes(dir.filePath(u"link"_s)), 16 | 1024);
+        QCOMPARE(fs.attributes(dir.filePath(u"plain.txt"_s)), attributes::Archive);
+        QCOMPARE(fs.attributes(dir.filePath(u".hidden"_s)), attributes::Archive | attributes::Hidden);
+        QCOMPARE(fs.attributes(dir.filePath(u"locked.txt"_s)), attributes::Archive | attributes::ReadOnly);
+        QCOMPARE(fs.attributes(dir.filePath(u"sub"_s)), attributes::Directory);
+        QCOMPARE(fs.attributes(dir.filePath(u"link"_s)), attributes::Directory | attributes::ReparsePoint);
         QVERIFY_THROWS_EXCEPTION(Failure, fs.attributes(dir.filePath(u"missing"_s)));
     }
 
