@@ -138,13 +138,4 @@ void readTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, co
     chunks.finish();
 }
 
-QStringList readTextFile(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path)
-{
-    QStringList chunks;
-    readTextFileChunks(
-        fileSystem, rule, path, [&chunks](const TextChunk& chunk) { chunks.append(chunk.toString()); },
-        [&chunks] { chunks.clear(); });
-    return chunks;
-}
-
 } // namespace glyphtally

@@ -4,7 +4,6 @@
 
 #include <QByteArrayView>
 #include <QString>
-#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -57,8 +56,5 @@ private:
 // Failure 53 (no such file), 75 (a folder), 70 (access denied) or the failure of a read.
 void readTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path,
                         const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart);
-
-// The whole text of a text file as its chunks.
-QStringList readTextFile(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path);
 
 } // namespace glyphtally

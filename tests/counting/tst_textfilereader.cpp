@@ -12,6 +12,20 @@
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
 
+namespace {
+
+// The chunks a count run would be handed, the void ones dropped at a restart.
+QStringList readTextFile(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path)
+{
+    QStringList chunks;
+    readTextFileChunks(
+        fileSystem, rule, path, [&chunks](const TextChunk& chunk) { chunks.append(chunk.toString()); },
+        [&chunks] { chunks.clear(); });
+    return chunks;
+}
+
+} // namespace
+
 class TextFileReaderTest : public QObject
 {
     Q_OBJECT
