@@ -59,8 +59,6 @@ public:
     void selectFileEntry(int number) override;
     std::optional<int> selectedResultRow() const override;
 
-    bool hasCustomPointerPicture() const { return customPointer_.has_value(); }
-
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

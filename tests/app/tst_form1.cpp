@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
 
@@ -29,6 +31,14 @@ void moveMouseOver(QWidget* widget, QPoint at = {2, 2})
 {
     QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
+}
+
+// The pointer the window shows over a push button: the hand picture beside the program,
+// else the system's hand.
+Qt::CursorShape pointerOverAButton(Form1& form)
+{
+    moveMouseOver(findControl<QPushButton>(form, u"PushButton4"_s));
+    return form.cursor().shape();
 }
 
 QColor background(const QWidget* widget)
@@ -103,6 +113,33 @@ private slots:
             QCOMPARE(bar->text(), caption);
     }
 
+    // Each list's model is the window's child and is deleted only after the view that shows
+    // it, so no view ever points at a deleted model.
+    void theListModelsOutliveTheirViews()
+    {
+        TestServices ts;
+        auto form = std::make_unique<Form1>(ts.services());
+        form->startUp();
+        form->fileList().addItem(u"/a.txt"_s);
+        form->resultsList().addItems({{u"e"_s, {u"1"_s}, true}});
+        QCOMPARE(form->fileList().parent(), form.get());
+        QCOMPARE(form->resultsList().parent(), form.get());
+        QStringList deleted;
+        const auto record = [&deleted](QObject* object, const QString& name) {
+            QObject::connect(object, &QObject::destroyed, [&deleted, name] { deleted << name; });
+        };
+        record(findControl<ListViewWidget>(*form, u"ListView1"_s), u"ListView1"_s);
+        record(findControl<ListViewWidget>(*form, u"ListView2"_s), u"ListView2"_s);
+        record(&form->fileList(), u"file list"_s);
+        record(&form->resultsList(), u"results list"_s);
+
+        form.reset();
+
+        QCOMPARE(deleted.size(), 4);
+        QVERIFY(deleted.indexOf(u"ListView1"_s) < deleted.indexOf(u"file list"_s));
+        QVERIFY(deleted.indexOf(u"ListView2"_s) < deleted.indexOf(u"results list"_s));
+    }
+
     void theWindowIsFixedWhiteAndOpensInOneCount()
     {
         TestServices ts;
@@ -164,9 +201,8 @@ private slots:
         TestServices ts;
         Form1 form(ts.services());
         form.startUp();
-        QVERIFY(!form.hasCustomPointerPicture());
         QCOMPARE(background(&form), QColor(Qt::white));
-        moveMouseOver(findControl<QPushButton>(form, u"PushButton4"_s));
+        QCOMPARE(pointerOverAButton(form), Qt::PointingHandCursor);
         QCOMPARE(form.mousePointer(), pointers::Custom);
         QVERIFY(ts.messages.shown().isEmpty());
     }
@@ -177,7 +213,7 @@ private slots:
         copyResource(u"HAND-M.CUR"_s, ts.programFolder.path());
         Form1 form(ts.services());
         form.startUp();
-        QVERIFY(form.hasCustomPointerPicture());
+        QCOMPARE(pointerOverAButton(form), Qt::BitmapCursor);
         QVERIFY(ts.messages.shown().isEmpty());
     }
 
@@ -190,7 +226,7 @@ private slots:
         broken.close();
         Form1 form(ts.services());
         form.startUp();
-        QVERIFY(!form.hasCustomPointerPicture());
+        QCOMPARE(pointerOverAButton(form), Qt::PointingHandCursor);
         QCOMPARE(ts.messages.shown().size(), 1);
         QVERIFY(ts.messages.shown().front().contains(u"Form1.Form_Load at line 106"_s));
         QCOMPARE(form.resultsList().columnHeaderCount(), 2);
