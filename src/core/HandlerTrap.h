@@ -48,8 +48,6 @@ public:
         }
     }
 
-    int label() const { return label_; }
-
     // The description of the failure being handled, whatever its type.
     static QString describeCurrentFailure();
 

@@ -81,7 +81,7 @@ private slots:
         HandlerTrap step(box, Location);
         QCOMPARE(step(100, [] { return 7; }), std::optional<int>(7));
         QCOMPARE(step(102, []() -> int { throw Failure::subscriptOutOfRange(); }), std::optional<int>());
-        QCOMPARE(step.label(), 102);
+        QCOMPARE(messages.shown(), QStringList{ErrorReportBox::compose(u"Subscript out of range"_s, Location, 102)});
     }
 
     void anyExceptionIsReportedWithItsText()
