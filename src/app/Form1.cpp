@@ -3,6 +3,7 @@
 #include "ProgressBar.h"
 #include "ResultsDelegate.h"
 #include "SampleFiles.h"
+#include "core/IgnoringFailures.h"
 #include "core/PathChecks.h"
 #include "counting/CountRunHandlers.h"
 #include "counting/ResultsColumns.h"
@@ -168,14 +169,14 @@ void Form1::connectHandlers()
     connect(copyButton_, &QPushButton::clicked, this, [output] { output->copyToClipboard(); });
     connect(clearResultsButton_, &QPushButton::clicked, this, [output] { output->clearResults(); });
     // Only a change of selection counts: clicking the selected option again keeps the results.
-    connect(separateCountsOption_, &QRadioButton::toggled, this, [this](bool selected) {
-        if (selected)
-            SelectCountMode(*resultsListModel_, CountMode::SeparateCountsPerFile);
-    });
-    connect(oneCountOption_, &QRadioButton::toggled, this, [this](bool selected) {
-        if (selected)
-            SelectCountMode(*resultsListModel_, CountMode::OneCountForAllFiles);
-    });
+    const auto selectingMode = [this](CountMode mode) {
+        return [this, mode](bool selected) {
+            if (selected)
+                ignoringFailures([&] { SelectCountMode(*resultsListModel_, mode); });
+        };
+    };
+    connect(separateCountsOption_, &QRadioButton::toggled, this, selectingMode(CountMode::SeparateCountsPerFile));
+    connect(oneCountOption_, &QRadioButton::toggled, this, selectingMode(CountMode::OneCountForAllFiles));
 
     connect(fileListView_, &ListViewWidget::doubleClicked, this, [fileList] { fileList->removeSelectedFile(); });
     connect(fileListView_, &ListViewWidget::dragMoved, this,

@@ -42,7 +42,10 @@ QStringList droppedPaths(const QMimeData* data)
 
 void FileListHandlers::acceptFileDrag(QDragMoveEvent* event)
 {
-    if (carriesFileList(event->mimeData())) {
+    // Data that cannot even be looked at is refused.
+    bool files = false;
+    ignoringFailures([&] { files = carriesFileList(event->mimeData()); });
+    if (files) {
         event->acceptProposedAction();
     } else {
         event->setDropAction(Qt::IgnoreAction);
