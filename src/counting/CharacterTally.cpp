@@ -489,6 +489,10 @@ void CharacterTally::merge(const CharacterTally& other)
 
 void CharacterTally::reset()
 {
+    if (counts_.empty()) { // moved from
+        counts_.assign(65536, 0);
+        order_.clear();
+    }
     for (const char32_t character : order_) {
         if (character < 0x10000)
             counts_[character] = 0;

@@ -40,6 +40,7 @@ public:
     void addRun(char16_t unit, std::int64_t times);
     // Everything other was fed, as if fed here after what this tally holds already.
     void merge(const CharacterTally& other);
+    // Empties the tally, one that was moved from included.
     void reset();
 
     // True when no unit that takes part was fed.
