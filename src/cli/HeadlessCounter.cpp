@@ -164,7 +164,7 @@ CounterOptions countOptions(const QStringList& arguments)
     return *std::move(options);
 }
 
-int count(const CounterOptions& options)
+int countFiles(const CounterOptions& options)
 {
     IniSettingsStore userSettings;
     CodePageSetting settings(userSettings, options.codePage);
@@ -198,12 +198,14 @@ int count(const CounterOptions& options)
                                           options.format.value_or(ResultsFormat::Tsv), *encoding, *output, report);
 
     const AnsiCodePage documentPage = pages.documentPage.value_or(AnsiCodePage());
-    const FileTallyOptions engine{
+    FileTallyOptions engine{
         .kind = kind.run,
         .fileSystem = fileSystem,
         .encoding = pages.textRule ? &*pages.textRule : nullptr,
         .makeReader = [&documentPage] { return std::make_unique<NativeDocumentReader>(documentPage); },
         .jobs = options.jobs};
+    if (options.rangeBytes)
+        engine.rangeBytes = *options.rangeBytes;
     tallyFiles(engine, files, [&](FileTally& file) {
         std::optional<FailureRecord> unreadable;
         if (file.failure)
@@ -249,7 +251,7 @@ PartialCountKind commonKind(const QStringList& partials)
     return *first;
 }
 
-int merge(const CounterOptions& options)
+int mergePartials(const CounterOptions& options)
 {
     const PartialCountKind kind = commonKind(options.paths);
     const AnsiCodePage encoding = rowsEncoding(options, kind.codePage);
@@ -279,12 +281,22 @@ int merge(const CounterOptions& options)
 
 int RunHeadlessCounter(const QStringList& arguments)
 {
-    return exitStatusOf([&] { return count(countOptions(arguments)); });
+    return exitStatusOf([&] { return countFiles(countOptions(arguments)); });
 }
 
 int RunPartialMerge(const QStringList& arguments)
 {
-    return exitStatusOf([&] { return merge(mergeOptions(arguments)); });
+    return exitStatusOf([&] { return mergePartials(mergeOptions(arguments)); });
+}
+
+int runCount(const CounterOptions& options)
+{
+    return exitStatusOf([&] { return countFiles(options); });
+}
+
+int runMerge(const CounterOptions& options)
+{
+    return exitStatusOf([&] { return mergePartials(options); });
 }
 
 } // namespace glyphtally
