@@ -4,9 +4,11 @@
 #include "core/HandlerTrap.h"
 #include "documents/DocumentReader.h"
 #include "platform/Failure.h"
+#include "platform/TextEncoding.h"
 #include "platform/seams/FileSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -101,20 +103,22 @@ struct TallyTask
 class ParallelTallies
 {
 public:
+    // More threads than this would only hold more tallies.
+    static constexpr int MaxJobs = 64;
+
     ParallelTallies(const FileTallyOptions& options, const QStringList& paths,
                     const std::function<void(FileTally&)>& onFile)
-        : options_(options), paths_(paths), onFile_(onFile),
+        : options_(options), paths_(paths), onFile_(onFile), jobs_(std::clamp(options.jobs, 2, MaxJobs)),
           rangeBytes_(std::max<std::int64_t>(1, (options.rangeBytes + TextChunkLength - 1) / TextChunkLength) *
                       TextChunkLength)
     {
-        const int jobs = std::max(options.jobs, 2);
         // The file being merged keeps one; the rest keep every thread busy while finished
         // tasks wait for the ones before them.
-        for (int k = 0; k < 2 * jobs + 1; ++k) {
+        for (int k = 0; k < 2 * jobs_ + 1; ++k) {
             slots_.push_back(std::make_unique<FileTally>(FileTally{0, {}, emptyTallyFor(options.kind), {}}));
             free_.push_back(slots_.back().get());
         }
-        for (int k = 0; k < jobs; ++k)
+        for (int k = 0; k < jobs_; ++k)
             workers_.emplace_back([this] { work(); });
     }
 
@@ -205,11 +209,12 @@ private:
             TallyTask* task = nullptr;
             {
                 std::unique_lock lock(mutex_);
-                workReady_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
+                workReady_.wait(lock, [this] { return stopping_ || !pending_.empty() || !urgent_.empty(); });
                 if (stopping_)
                     return;
-                task = pending_.front();
-                pending_.pop_front();
+                std::deque<TallyTask*>& queue = urgent_.empty() ? pending_ : urgent_;
+                task = queue.front();
+                queue.pop_front();
             }
             perform(*task);
             {
@@ -231,6 +236,10 @@ private:
         }
         file.failure.reset();
         file.tally.reset();
+        if (task.ranges == TextRanges::Utf8 && notUtf8_ == task.number) {
+            task.usable = false; // another range found it is not
+            return;
+        }
         try {
             task.usable = readTextFileRange(options_.fileSystem, *options_.encoding, task.ranges, file.path, task.start,
                                             task.end, [&](const TextChunk& chunk) {
@@ -240,6 +249,8 @@ private:
         } catch (...) {
             task.usable = false; // the whole file's reading tells what is wrong
         }
+        if (!task.usable && task.ranges == TextRanges::Utf8)
+            notUtf8_ = task.number;
     }
 
     // On the calling thread, in list order.
@@ -258,10 +269,52 @@ private:
         if (task.range >= 0 && task.range < task.rangeCount - 1)
             return;
         if (task.range >= 0 && !merged_->usable)
-            tallyWholeFile(options_, *file); // not UTF-8 after all, or the file changed
+            tallyAgain(task, *file);
         merged_.reset();
         onFile_(*file);
         release(file);
+    }
+
+    // A file that turned out not to be UTF-8 is read in its fallback page, in ranges again
+    // where that page is single-byte. These ranges go before everything else and use slots
+    // of their own, as the pool may be held by later files waiting for this one.
+    void tallyAgain(const TallyTask& first, FileTally& file)
+    {
+        if (first.ranges != TextRanges::Utf8 || !options_.encoding->page().isSingleByte()) {
+            tallyWholeFile(options_, file);
+            return;
+        }
+        std::vector<FileTally> ownSlots(static_cast<std::size_t>(jobs_),
+                                        FileTally{0, {}, emptyTallyFor(CountRunKind::TextFiles), {}});
+        std::deque<TallyTask> ranges;
+        bool usable = true;
+        file.tally.reset();
+        std::unique_lock lock(mutex_);
+        for (int next = 0, merged = 0; merged < first.rangeCount;) {
+            if (next < first.rangeCount && next - merged < jobs_) {
+                TallyTask task = first;
+                task.ranges = TextRanges::SingleByte;
+                task.range = next;
+                task.start = next * rangeBytes_;
+                task.end = next + 1 < first.rangeCount ? std::optional(task.start + rangeBytes_) : std::nullopt;
+                task.slot = ownSlots.data() + next++ % jobs_;
+                task.usable = true;
+                task.done = false;
+                ranges.push_back(task);
+                urgent_.push_back(&ranges.back());
+                workReady_.notify_one();
+                continue;
+            }
+            taskDone_.wait(lock, [&ranges] { return ranges.front().done; });
+            usable = usable && ranges.front().usable;
+            if (usable)
+                file.tally.merge(ranges.front().slot->tally);
+            ranges.pop_front();
+            ++merged;
+        }
+        lock.unlock();
+        if (!usable)
+            tallyWholeFile(options_, file); // the file changed while it was read
     }
 
     void release(FileTally* slot)
@@ -273,6 +326,7 @@ private:
     const FileTallyOptions& options_;
     const QStringList& paths_;
     const std::function<void(FileTally&)>& onFile_;
+    const int jobs_;
     const std::int64_t rangeBytes_;
 
     // The calling thread's own.
@@ -288,6 +342,8 @@ private:
     std::condition_variable taskDone_;
     std::deque<TallyTask> inFlight_; // handed out, in list order
     std::deque<TallyTask*> pending_; // not yet taken by a thread
+    std::deque<TallyTask*> urgent_;  // taken before the pending ones
+    std::atomic<int> notUtf8_ = 0;   // a file being read in ranges that is not UTF-8
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
