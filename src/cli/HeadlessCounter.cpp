@@ -233,12 +233,12 @@ CounterOptions mergeOptions(const QStringList& arguments)
 }
 
 // The kind every partial count was made as; refuses partials not made alike.
-PartialCountKind commonKind(const QStringList& partials)
+PartialCountKind commonKind(FileSystem& fileSystem, const QStringList& partials)
 {
     std::optional<PartialCountKind> first;
     for (const QString& path : partials) {
         try {
-            const PartialCountKind kind = PartialCountReader(path).kind();
+            const PartialCountKind kind = PartialCountReader(fileSystem, path).kind();
             if (first && kind != *first)
                 throw PartialCountError{path + u": made as "_s + kind.describe() + u", unlike "_s + partials.front() +
                                             u" ("_s + first->describe() + u"); only partial counts made alike merge"_s,
@@ -253,9 +253,9 @@ PartialCountKind commonKind(const QStringList& partials)
 
 int mergePartials(const CounterOptions& options)
 {
-    const PartialCountKind kind = commonKind(options.paths);
-    const AnsiCodePage encoding = rowsEncoding(options, kind.codePage);
     PosixFileSystem fileSystem;
+    const PartialCountKind kind = commonKind(fileSystem, options.paths);
+    const AnsiCodePage encoding = rowsEncoding(options, kind.codePage);
     refuseOutputAmongInputs(fileSystem, options.paths, options.output, u"merged or written"_s);
 
     CounterReport report;
@@ -265,7 +265,7 @@ int mergePartials(const CounterOptions& options)
     CharacterTally scratch = emptyTallyFor(kind.run);
     for (const QString& path : options.paths) {
         try {
-            PartialCountReader partial(path);
+            PartialCountReader partial(fileSystem, path);
             if (partial.kind() != kind)
                 throw PartialCountError{path + u": changed while it was merged"_s, false};
             partial.readCount(rows, scratch);

@@ -300,6 +300,7 @@ private slots:
                                          << u"partial count of format version 9; this glyphtally reads version 1"_s
                                          << 2;
         QTest::newRow("truncated") << u"truncated"_s << u"truncated partial count"_s << 1;
+        QTest::newRow("missing") << u"missing"_s << u"File not found"_s << 1;
         QTest::newRow("made as separate counts")
             << u"separate"_s
             << u"made as text files, separate counts, read in windows-1252, code page windows-1252, unlike "_s << 2;
@@ -322,7 +323,9 @@ private slots:
             bytes[8] = 9;
         else if (damage == u"truncated"_s)
             bytes.chop(1);
-        if (damage != u"separate"_s)
+        if (damage == u"missing"_s)
+            QFile::remove(bad);
+        else if (damage != u"separate"_s)
             file(u"bad.partial"_s, bytes);
         const QByteArray before = contentOf(bad);
         QStringList arguments{good, bad};
