@@ -73,6 +73,8 @@ class FieldReader
 {
 public:
     explicit FieldReader(QByteArrayView bytes) : rest_(bytes) {}
+    // It reads in place: the bytes must outlive it.
+    explicit FieldReader(QByteArray&&) = delete;
 
     std::uint8_t u8() { return take<std::uint8_t>(); }
     std::uint32_t u32() { return qFromLittleEndian(take<std::uint32_t>()); }
@@ -333,7 +335,8 @@ PartialCountReader::Record PartialCountReader::readRecord()
     if (size > LongestPayload)
         refuse(u"damaged partial count (a record of %1 bytes)"_s.arg(size));
     QByteArray payload = readBytes(size);
-    FieldReader check(readBytes(4));
+    const QByteArray crc = readBytes(4);
+    FieldReader check(crc);
     if (check.u32() != crc32(payload, crc32(start)))
         refuse(u"damaged partial count (a record fails its check)"_s);
     return {kind, std::move(payload)};
