@@ -164,56 +164,68 @@ CounterOptions countOptions(const QStringList& arguments)
     return *std::move(options);
 }
 
-int countFiles(const CounterOptions& options)
+// The files of the count in order, folders walked as the window walks a dropped folder.
+QStringList listFiles(const QStringList& paths, SettingsStore& settings, FileSystem& fileSystem, CounterReport& report)
 {
-    IniSettingsStore userSettings;
-    CodePageSetting settings(userSettings, options.codePage);
-    const CountPages pages = countPages(settings, options);
-    const std::optional<AnsiCodePage> encoding =
-        options.partial ? std::nullopt : std::optional(rowsEncoding(options, pages.codePage.name()));
-
-    CounterReport report;
     ConsoleMessages messages(report);
     NoDesktop desktop;
     QtEventLoop eventLoop;
-    PosixFileSystem fileSystem;
     Services services{messages, desktop,    desktop, desktop, desktop, desktop, eventLoop,
                       settings, fileSystem, desktop, {},      {},      {},      QCoreApplication::applicationDirPath()};
     ErrorReportBox errorBox(messages);
-    const QStringList files = filesToCount(options.paths, services, errorBox);
-    // A shard may hold an empty folder; the merge tells when all of them are empty.
-    if (!options.partial)
-        refuseEmptyCount(static_cast<int>(files.size()));
-    refuseOutputAmongInputs(fileSystem, files, options.output, u"counted or written"_s);
+    return filesToCount(paths, services, errorBox);
+}
 
-    const PartialCountKind kind = pages.kindOf(options);
-    const std::unique_ptr<CountOutput> output = options.partial ? CountOutput::streamed(fileSystem, options.output)
-                                                                : CountOutput::heldBack(fileSystem, options.output);
-    std::unique_ptr<CountConsumer> consumer;
-    if (options.partial)
-        consumer = std::make_unique<PartialCountWriter>(kind, emptyTallyFor(kind.run), *output);
-    else
-        consumer =
-            std::make_unique<CountedRows>(kind.mode, emptyTallyFor(kind.run),
-                                          options.format.value_or(ResultsFormat::Tsv), *encoding, *output, report);
-
+// Hands every file and its tally, in list order, to count.
+void tallyInOrder(const QStringList& files, const CountPages& pages, const CounterOptions& options,
+                  FileSystem& fileSystem, CountConsumer& count)
+{
     const AnsiCodePage documentPage = pages.documentPage.value_or(AnsiCodePage());
     FileTallyOptions engine{
-        .kind = kind.run,
+        .kind = options.word ? CountRunKind::Documents : CountRunKind::TextFiles,
         .fileSystem = fileSystem,
         .encoding = pages.textRule ? &*pages.textRule : nullptr,
         .makeReader = [&documentPage] { return std::make_unique<NativeDocumentReader>(documentPage); },
         .jobs = options.jobs};
     if (options.rangeBytes)
         engine.rangeBytes = *options.rangeBytes;
-    tallyFiles(engine, files, [&](FileTally& file) {
+    tallyFiles(engine, files, [&count](FileTally& file) {
         std::optional<FailureRecord> unreadable;
         if (file.failure)
             unreadable = FailureRecord{0, *file.failure, file.path};
-        consumer->addFile({file.path, unreadable});
-        consumer->addTally(file.tally);
+        count.addFile({file.path, unreadable});
+        count.addTally(file.tally);
     });
-    return deliver(*consumer, *output, report);
+}
+
+int countFiles(const CounterOptions& options)
+{
+    IniSettingsStore userSettings;
+    CodePageSetting settings(userSettings, options.codePage);
+    const CountPages pages = countPages(settings, options);
+    const PartialCountKind kind = pages.kindOf(options);
+    const std::optional<AnsiCodePage> encoding =
+        options.partial ? std::nullopt : std::optional(rowsEncoding(options, kind.codePage));
+
+    CounterReport report;
+    PosixFileSystem fileSystem;
+    const QStringList files = listFiles(options.paths, settings, fileSystem, report);
+    // A shard may be an empty folder; the merge tells when all of them are.
+    if (!options.partial)
+        refuseEmptyCount(static_cast<int>(files.size()));
+    refuseOutputAmongInputs(fileSystem, files, options.output, u"counted or written"_s);
+
+    if (options.partial) {
+        const std::unique_ptr<CountOutput> output = CountOutput::streamed(fileSystem, options.output);
+        PartialCountWriter partial(kind, emptyTallyFor(kind.run), *output);
+        tallyInOrder(files, pages, options, fileSystem, partial);
+        return deliver(partial, *output, report);
+    }
+    const std::unique_ptr<CountOutput> output = CountOutput::heldBack(fileSystem, options.output);
+    CountedRows rows(kind.mode, emptyTallyFor(kind.run), options.format.value_or(ResultsFormat::Tsv), *encoding,
+                     *output, report);
+    tallyInOrder(files, pages, options, fileSystem, rows);
+    return deliver(rows, *output, report);
 }
 
 CounterOptions mergeOptions(const QStringList& arguments)
