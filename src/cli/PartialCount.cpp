@@ -337,8 +337,10 @@ PartialCountReader::Record PartialCountReader::readRecord()
     QByteArray payload = readBytes(size);
     const QByteArray crc = readBytes(4);
     FieldReader check(crc);
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION // a fuzzer would hardly ever get past the check
     if (check.u32() != crc32(payload, crc32(start)))
         refuse(u"damaged partial count (a record fails its check)"_s);
+#endif
     return {kind, std::move(payload)};
 }
 
