@@ -201,6 +201,8 @@ private slots:
             << QList<QByteArray>{utf16WithMark(mixed), "\xef\xbb\xbf" + mixed} << true;
         QTest::newRow("unreadable files among readable ones")
             << QList<QByteArray>{mixed, Missing, Folder, singleByteText(10, 9), Missing} << true;
+        QTest::newRow("a file to split after many unreadable ones")
+            << QList<QByteArray>(40, Missing) + QList<QByteArray>{mixed, singleByteText(3 * Chunk, 11)} << true;
         QTest::newRow("ties: every character as often as the others")
             << QList<QByteArray>{QByteArray("zyx\xc3\xa9w").repeated(60000), QByteArray("wxyz").repeated(100)} << true;
         QTest::newRow("more than 32,767 distinct characters in one file")
