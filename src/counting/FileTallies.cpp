@@ -263,24 +263,25 @@ private:
     }
 
     // Counts the file's ranges before everything else, on slots of their own (the pool may
-    // be held by later files waiting for this one), and merges them in order. A file that
+    // be held by later files waiting for this one), two per thread so that each has its
+    // next range at hand, and merges them in order. A file that
     // is not UTF-8 after all is read in its fallback page, in ranges again where that page
     // is single-byte.
     void tallyInRanges(FileTally& file, TextRanges ranges, std::int64_t size)
     {
         const int rangeCount = static_cast<int>((size + rangeBytes_ - 1) / rangeBytes_);
         if (rangeSlots_.empty())
-            rangeSlots_.resize(static_cast<std::size_t>(jobs_), FileTally{0, {}, emptyTallyFor(options_.kind), {}});
+            rangeSlots_.resize(static_cast<std::size_t>(2 * jobs_), FileTally{0, {}, emptyTallyFor(options_.kind), {}});
         abandoned_ = false;
         std::deque<TallyTask> tasks;
         bool usable = true;
         file.tally.reset();
         std::unique_lock lock(mutex_);
         for (int next = 0, merged = 0; merged < rangeCount;) {
-            if (next < rangeCount && next - merged < jobs_) {
+            if (next < rangeCount && next - merged < 2 * jobs_) {
                 TallyTask task;
                 task.number = file.number;
-                task.slot = rangeSlots_.data() + next % jobs_;
+                task.slot = rangeSlots_.data() + next % (2 * jobs_);
                 task.isRange = true;
                 task.ranges = ranges;
                 task.start = next * rangeBytes_;
