@@ -85,21 +85,28 @@ namespace {
 struct TallyTask
 {
     int number = 0; // the file's, 1-based
-    int range = -1; // -1: the whole file
-    int rangeCount = 0;
+    FileTally* slot = nullptr;
+    bool done = false;
+    // A whole file: found large and to be read in ranges of this kind (not read yet).
+    TextRanges splitAs = TextRanges::None;
+    std::int64_t size = 0;
+    // A range.
+    bool isRange = false;
     TextRanges ranges = TextRanges::None;
     std::int64_t start = 0;
     std::optional<std::int64_t> end; // none: to the end of the file
-    FileTally* slot = nullptr;
-    bool usable = true; // the range was read as the file's whole reading reads it
-    bool done = false;
+    bool usable = true;              // read as the file's whole reading reads it
 };
 
-// Files counted on worker threads and handed on in list order by the calling thread, which
-// plans the work, merges the ranges of a file in order and calls onFile. The tallies come
-// from a small pool: a task takes one when it is handed out and gives it back once it has
-// been handed on or merged, so no more than the pool's tallies are ever alive however many
-// files and ranges there are.
+// Files counted on worker threads and handed on in list order by the calling thread. Each
+// file is one task; a thread that finds a large text file that can be read in ranges
+// leaves it to the calling thread, which, when the file's turn comes, has its ranges
+// counted before everything else and merges them in order.
+//
+// The tallies come from a small pool: a file takes one when it is handed out and gives it
+// back once it has been handed on, and the ranges of the one file being split have a slot
+// per thread, so no more tallies are alive however many files and ranges there are. The
+// calling thread wakes for a few finished files at a time, not for each.
 class ParallelTallies
 {
 public:
@@ -112,9 +119,9 @@ public:
           rangeBytes_(std::max<std::int64_t>(1, (options.rangeBytes + TextChunkLength - 1) / TextChunkLength) *
                       TextChunkLength)
     {
-        // The file being merged keeps one; the rest keep every thread busy while finished
-        // tasks wait for the ones before them.
-        for (int k = 0; k < 2 * jobs_ + 1; ++k) {
+        const int poolSize = 2 * jobs_ + 1 + std::min(2 * jobs_, 16);
+        wakeAfter_ = (poolSize - jobs_) / 2;
+        for (int k = 0; k < poolSize; ++k) {
             slots_.push_back(std::make_unique<FileTally>(FileTally{0, {}, emptyTallyFor(options.kind), {}}));
             free_.push_back(slots_.back().get());
         }
@@ -143,85 +150,52 @@ public:
             if (!inFlight_.empty() && inFlight_.front().done) {
                 const TallyTask task = inFlight_.front();
                 inFlight_.pop_front();
+                --doneCount_;
                 lock.unlock();
                 finish(task);
                 lock.lock();
-            } else if (!free_.empty() && hasMoreWork()) {
-                lock.unlock();
-                TallyTask task = nextTask();
+            } else if (!free_.empty() && nextPath_ < paths_.size()) {
+                TallyTask task;
+                task.number = static_cast<int>(++nextPath_);
                 task.slot = free_.back();
                 free_.pop_back();
-                lock.lock();
                 inFlight_.push_back(task);
                 pending_.push_back(&inFlight_.back());
                 workReady_.notify_one();
             } else if (inFlight_.empty()) {
                 return;
             } else {
-                taskDone_.wait(lock, [this] { return inFlight_.front().done; });
+                taskDone_.wait(lock, [this] { return mayHandOn(); });
             }
         }
     }
 
 private:
-    bool hasMoreWork() const { return rangesLeft_ > 0 || nextPath_ < paths_.size(); }
-
-    // The next task in list order: the next range of the file being split, or the next
-    // file, split when it is a large text file that can be read in ranges.
-    TallyTask nextTask()
-    {
-        if (rangesLeft_ == 0) {
-            planned_ = TallyTask{};
-            planned_.number = static_cast<int>(++nextPath_);
-            planRanges(paths_[nextPath_ - 1]);
-            rangesLeft_ = std::max(planned_.rangeCount, 1);
-        }
-        TallyTask task = planned_;
-        --rangesLeft_;
-        if (task.rangeCount > 0) {
-            task.range = task.rangeCount - 1 - rangesLeft_;
-            task.start = task.range * rangeBytes_;
-            if (rangesLeft_ > 0)
-                task.end = task.start + rangeBytes_;
-        }
-        return task;
-    }
-
-    void planRanges(const QString& path)
-    {
-        if (options_.kind != CountRunKind::TextFiles)
-            return;
-        const std::optional<std::int64_t> size = options_.fileSystem.regularFileSize(path);
-        if (!size || *size <= rangeBytes_)
-            return;
-        try {
-            planned_.ranges = textRangesOf(options_.fileSystem, *options_.encoding, path);
-        } catch (...) {
-            return; // the whole file's reading tells what is wrong
-        }
-        if (planned_.ranges != TextRanges::None)
-            planned_.rangeCount = static_cast<int>((*size + rangeBytes_ - 1) / rangeBytes_);
-    }
+    // The calling thread has files to hand on, and either several of them or threads that
+    // are about to need more work.
+    bool mayHandOn() const { return inFlight_.front().done && (pending_.empty() || doneCount_ >= wakeAfter_); }
 
     void work()
     {
+        std::unique_lock lock(mutex_);
         for (;;) {
-            TallyTask* task = nullptr;
-            {
-                std::unique_lock lock(mutex_);
-                workReady_.wait(lock, [this] { return stopping_ || !pending_.empty() || !urgent_.empty(); });
-                if (stopping_)
-                    return;
-                std::deque<TallyTask*>& queue = urgent_.empty() ? pending_ : urgent_;
-                task = queue.front();
-                queue.pop_front();
+            workReady_.wait(lock, [this] { return stopping_ || !pending_.empty() || !urgent_.empty(); });
+            if (stopping_)
+                return;
+            std::deque<TallyTask*>& queue = urgent_.empty() ? pending_ : urgent_;
+            TallyTask& task = *queue.front();
+            queue.pop_front();
+            lock.unlock();
+            perform(task);
+            lock.lock();
+            task.done = true;
+            if (task.isRange) {
+                taskDone_.notify_one();
+            } else {
+                ++doneCount_;
+                if (mayHandOn())
+                    taskDone_.notify_one();
             }
-            perform(*task);
-            {
-                const std::lock_guard lock(mutex_);
-                task->done = true;
-            }
-            taskDone_.notify_one();
         }
     }
 
@@ -230,97 +204,108 @@ private:
         FileTally& file = *task.slot;
         file.number = task.number;
         file.path = paths_[task.number - 1];
-        if (task.range < 0) {
-            tallyWholeFile(options_, file);
+        if (task.isRange) {
+            performRange(task);
             return;
         }
         file.failure.reset();
-        file.tally.reset();
-        if (task.ranges == TextRanges::Utf8 && notUtf8_ == task.number) {
-            task.usable = false; // another range found it is not
+        task.splitAs = rangesFor(file.path, task.size);
+        if (task.splitAs == TextRanges::None)
+            tallyWholeFile(options_, file);
+    }
+
+    // How a text file larger than a range can be read in ranges, if it can.
+    TextRanges rangesFor(const QString& path, std::int64_t& size) const
+    {
+        if (options_.kind != CountRunKind::TextFiles)
+            return TextRanges::None;
+        const std::optional<std::int64_t> known = options_.fileSystem.regularFileSize(path);
+        if (!known || *known <= rangeBytes_)
+            return TextRanges::None;
+        size = *known;
+        try {
+            return textRangesOf(options_.fileSystem, *options_.encoding, path);
+        } catch (...) {
+            return TextRanges::None; // the whole file's reading tells what is wrong
+        }
+    }
+
+    void performRange(TallyTask& task)
+    {
+        FileTally& range = *task.slot;
+        range.failure.reset();
+        range.tally.reset();
+        if (abandoned_) {
+            task.usable = false; // another range found it is not UTF-8
             return;
         }
         try {
-            task.usable = readTextFileRange(options_.fileSystem, *options_.encoding, task.ranges, file.path, task.start,
-                                            task.end, [&](const TextChunk& chunk) {
-                                                chunk.addTo(file.tally);
-                                                file.tally.addRun(ChunkJointSpace, 1);
+            task.usable = readTextFileRange(options_.fileSystem, *options_.encoding, task.ranges, range.path,
+                                            task.start, task.end, [&](const TextChunk& chunk) {
+                                                chunk.addTo(range.tally);
+                                                range.tally.addRun(ChunkJointSpace, 1);
                                             });
         } catch (...) {
             task.usable = false; // the whole file's reading tells what is wrong
         }
-        if (!task.usable && task.ranges == TextRanges::Utf8)
-            notUtf8_ = task.number;
+        if (!task.usable)
+            abandoned_ = true;
     }
 
     // On the calling thread, in list order.
     void finish(const TallyTask& task)
     {
-        FileTally* file = task.slot;
-        if (task.range > 0) {
-            merged_->usable = merged_->usable && task.usable;
-            if (merged_->usable)
-                merged_->slot->tally.merge(task.slot->tally);
-            release(task.slot);
-            file = merged_->slot;
-        } else if (task.range == 0) {
-            merged_ = task;
-        }
-        if (task.range >= 0 && task.range < task.rangeCount - 1)
-            return;
-        if (task.range >= 0 && !merged_->usable)
-            tallyAgain(task, *file);
-        merged_.reset();
-        onFile_(*file);
-        release(file);
+        if (task.splitAs != TextRanges::None)
+            tallyInRanges(*task.slot, task.splitAs, task.size);
+        onFile_(*task.slot);
+        task.slot->tally.reset();
+        free_.push_back(task.slot);
     }
 
-    // A file that turned out not to be UTF-8 is read in its fallback page, in ranges again
-    // where that page is single-byte. These ranges go before everything else and use slots
-    // of their own, as the pool may be held by later files waiting for this one.
-    void tallyAgain(const TallyTask& first, FileTally& file)
+    // Counts the file's ranges before everything else, on slots of their own (the pool may
+    // be held by later files waiting for this one), two per thread so that each has its
+    // next range at hand, and merges them in order. A file that
+    // is not UTF-8 after all is read in its fallback page, in ranges again where that page
+    // is single-byte.
+    void tallyInRanges(FileTally& file, TextRanges ranges, std::int64_t size)
     {
-        if (first.ranges != TextRanges::Utf8 || !options_.encoding->page().isSingleByte()) {
-            tallyWholeFile(options_, file);
-            return;
-        }
-        std::vector<FileTally> ownSlots(static_cast<std::size_t>(jobs_),
-                                        FileTally{0, {}, emptyTallyFor(CountRunKind::TextFiles), {}});
-        std::deque<TallyTask> ranges;
+        const int rangeCount = static_cast<int>((size + rangeBytes_ - 1) / rangeBytes_);
+        if (rangeSlots_.empty())
+            rangeSlots_.resize(static_cast<std::size_t>(2 * jobs_), FileTally{0, {}, emptyTallyFor(options_.kind), {}});
+        abandoned_ = false;
+        std::deque<TallyTask> tasks;
         bool usable = true;
         file.tally.reset();
         std::unique_lock lock(mutex_);
-        for (int next = 0, merged = 0; merged < first.rangeCount;) {
-            if (next < first.rangeCount && next - merged < jobs_) {
-                TallyTask task = first;
-                task.ranges = TextRanges::SingleByte;
-                task.range = next;
+        for (int next = 0, merged = 0; merged < rangeCount;) {
+            if (next < rangeCount && next - merged < 2 * jobs_) {
+                TallyTask task;
+                task.number = file.number;
+                task.slot = rangeSlots_.data() + next % (2 * jobs_);
+                task.isRange = true;
+                task.ranges = ranges;
                 task.start = next * rangeBytes_;
-                task.end = next + 1 < first.rangeCount ? std::optional(task.start + rangeBytes_) : std::nullopt;
-                task.slot = ownSlots.data() + next++ % jobs_;
-                task.usable = true;
-                task.done = false;
-                ranges.push_back(task);
-                urgent_.push_back(&ranges.back());
+                if (++next < rangeCount)
+                    task.end = task.start + rangeBytes_;
+                tasks.push_back(task);
+                urgent_.push_back(&tasks.back());
                 workReady_.notify_one();
                 continue;
             }
-            taskDone_.wait(lock, [&ranges] { return ranges.front().done; });
-            usable = usable && ranges.front().usable;
+            taskDone_.wait(lock, [&tasks] { return tasks.front().done; });
+            usable = usable && tasks.front().usable;
             if (usable)
-                file.tally.merge(ranges.front().slot->tally);
-            ranges.pop_front();
+                file.tally.merge(tasks.front().slot->tally);
+            tasks.pop_front();
             ++merged;
         }
         lock.unlock();
-        if (!usable)
-            tallyWholeFile(options_, file); // the file changed while it was read
-    }
-
-    void release(FileTally* slot)
-    {
-        slot->tally.reset();
-        free_.push_back(slot);
+        if (usable)
+            return;
+        if (ranges == TextRanges::Utf8 && options_.encoding->page().isSingleByte())
+            tallyInRanges(file, TextRanges::SingleByte, size);
+        else
+            tallyWholeFile(options_, file); // a multi-byte fallback page, or the file changed
     }
 
     const FileTallyOptions& options_;
@@ -328,22 +313,22 @@ private:
     const std::function<void(FileTally&)>& onFile_;
     const int jobs_;
     const std::int64_t rangeBytes_;
+    std::ptrdiff_t wakeAfter_ = 1; // finished files that wake the calling thread
 
     // The calling thread's own.
     std::vector<std::unique_ptr<FileTally>> slots_;
     std::vector<FileTally*> free_;
+    std::vector<FileTally> rangeSlots_;
     qsizetype nextPath_ = 0;
-    TallyTask planned_;
-    int rangesLeft_ = 0;
-    std::optional<TallyTask> merged_; // the first range of the file being merged, with its slot
 
     std::mutex mutex_;
     std::condition_variable workReady_;
     std::condition_variable taskDone_;
-    std::deque<TallyTask> inFlight_; // handed out, in list order
-    std::deque<TallyTask*> pending_; // not yet taken by a thread
-    std::deque<TallyTask*> urgent_;  // taken before the pending ones
-    std::atomic<int> notUtf8_ = 0;   // a file being read in ranges that is not UTF-8
+    std::deque<TallyTask> inFlight_;      // files handed out, in list order
+    std::ptrdiff_t doneCount_ = 0;        // of them finished
+    std::deque<TallyTask*> pending_;      // files no thread has taken yet
+    std::deque<TallyTask*> urgent_;       // ranges, taken before the files
+    std::atomic<bool> abandoned_ = false; // a range found its file not UTF-8, or failed
     bool stopping_ = false;
     std::vector<std::thread> workers_;
 };

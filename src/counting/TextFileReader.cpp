@@ -55,12 +55,13 @@ class FileBytes final : public PlainTextSource
 {
 public:
     FileBytes(FileSystem& fileSystem, const QString& path)
-        : fileSystem_(fileSystem), path_(path), reader_(fileSystem.openForReading(path)), buffer_(TextChunkLength)
+        : fileSystem_(fileSystem), path_(path), reader_(fileSystem.openForReading(path)),
+          buffer_(new char[TextChunkLength])
     {}
 
     QByteArrayView next() override
     {
-        return QByteArrayView(buffer_.data(), readFully(*reader_, buffer_.data(), TextChunkLength));
+        return QByteArrayView(buffer_.get(), readFully(*reader_, buffer_.get(), TextChunkLength));
     }
 
     void rewind() override { reader_ = fileSystem_.openForReading(path_); }
@@ -69,7 +70,7 @@ private:
     FileSystem& fileSystem_;
     const QString& path_;
     std::unique_ptr<ByteReader> reader_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_; // not zeroed: a file of a few bytes need not pay for it
 };
 
 // Gathers decoded text into whole chunks of TextChunkLength code units (one unit short
@@ -160,7 +161,7 @@ public:
     RangeBytes(FileSystem& fileSystem, const QString& path, std::int64_t start, std::optional<std::int64_t> end,
                bool utf8)
         : reader_(fileSystem.openForReading(path)), remaining_(end ? *end - start : -1), skipTail_(utf8 && start > 0),
-          addTail_(utf8 && end), buffer_(TextChunkLength)
+          addTail_(utf8 && end), buffer_(new char[TextChunkLength])
     {
         reader_->skip(start);
     }
@@ -170,11 +171,11 @@ public:
         if (remaining_ != 0) {
             const qsizetype wanted =
                 remaining_ < 0 ? TextChunkLength : std::min<std::int64_t>(remaining_, TextChunkLength);
-            const qsizetype got = readFully(*reader_, buffer_.data(), wanted);
+            const qsizetype got = readFully(*reader_, buffer_.get(), wanted);
             remaining_ = got < wanted ? 0 : remaining_ < 0 ? -1 : remaining_ - got;
             if (got < wanted)
                 addTail_ = false;
-            QByteArrayView piece(buffer_.data(), got);
+            QByteArrayView piece(buffer_.get(), got);
             if (skipTail_) {
                 skipTail_ = false;
                 piece = piece.sliced(straddlingTail(piece));
@@ -183,8 +184,8 @@ public:
         }
         if (addTail_) {
             addTail_ = false;
-            const qsizetype got = readFully(*reader_, buffer_.data(), 3);
-            return QByteArrayView(buffer_.data(), straddlingTail(QByteArrayView(buffer_.data(), got)));
+            const qsizetype got = readFully(*reader_, buffer_.get(), 3);
+            return QByteArrayView(buffer_.get(), straddlingTail(QByteArrayView(buffer_.get(), got)));
         }
         return {};
     }
@@ -197,7 +198,7 @@ private:
     std::int64_t remaining_; // -1: up to the end of the file
     bool skipTail_;
     bool addTail_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
 };
 
 } // namespace

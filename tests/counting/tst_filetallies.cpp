@@ -1,6 +1,7 @@
 #include "core/HandlerTrap.h"
 #include "counting/CharacterTally.h"
 #include "counting/FileTallies.h"
+#include "documents/NativeDocumentReader.h"
 #include "fakes/ScriptedDocumentReader.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
@@ -200,6 +201,8 @@ private slots:
             << QList<QByteArray>{utf16WithMark(mixed), "\xef\xbb\xbf" + mixed} << true;
         QTest::newRow("unreadable files among readable ones")
             << QList<QByteArray>{mixed, Missing, Folder, singleByteText(10, 9), Missing} << true;
+        QTest::newRow("a file to split after many unreadable ones")
+            << QList<QByteArray>(40, Missing) + QList<QByteArray>{mixed, singleByteText(3 * Chunk, 11)} << true;
         QTest::newRow("ties: every character as often as the others")
             << QList<QByteArray>{QByteArray("zyx\xc3\xa9w").repeated(60000), QByteArray("wxyz").repeated(100)} << true;
         QTest::newRow("more than 32,767 distinct characters in one file")
@@ -284,6 +287,23 @@ private slots:
             QCOMPARE(tallied(options, paths), expected);
             QCOMPARE(readers.load(), paths.size());
         }
+    }
+
+    // The real readers, one per document on each thread, give what they give on one.
+    void realDocumentsGiveTheSameTalliesOnEveryThreadCount()
+    {
+        const QByteArray shared = qgetenv("GLYPHTALLY_SHARED");
+        const QDir corpus(QString::fromLocal8Bit(shared) + u"/corpus/word"_s);
+        if (shared.isEmpty() || !corpus.exists())
+            QSKIP("no corpus of real documents (GLYPHTALLY_SHARED/corpus/word)");
+        QStringList paths;
+        for (const QString& name : corpus.entryList(QDir::Files, QDir::Name))
+            paths << corpus.filePath(name);
+        const AnsiCodePage page(u"windows-1252"_s);
+        const auto makeReader = [&page] { return std::make_unique<NativeDocumentReader>(page); };
+        const QStringList expected = tallied({CountRunKind::Documents, fileSystem_, nullptr, makeReader, 1}, paths);
+        QVERIFY(expected.filter(u" [-] "_s).size() > paths.size() / 2); // most are read
+        QCOMPARE(tallied({CountRunKind::Documents, fileSystem_, nullptr, makeReader, 3}, paths), expected);
     }
 
     void aFailureOfTheReceiverStopsTheRun()
