@@ -12,9 +12,9 @@ int main(int argc, char* argv[])
         QCoreApplication application(argc, argv);
         const QStringList arguments = QCoreApplication::arguments().mid(2);
         if (std::strcmp(argv[1], "--merge") == 0)
-            return glyphtally::RunPartialMerge(arguments);
-        return glyphtally::RunHeadlessCounter(arguments);
+            return glyphtally::runPartialMerge(arguments);
+        return glyphtally::runHeadlessCounter(arguments);
     }
     QApplication application(argc, argv);
-    return glyphtally::RunMainWindow();
+    return glyphtally::runMainWindow();
 }

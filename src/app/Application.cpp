@@ -31,7 +31,7 @@ namespace {
 
 } // namespace
 
-int RunMainWindow()
+int runMainWindow()
 {
     QtMessageBoxes messages;
     QtInputBox inputBox;

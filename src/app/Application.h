@@ -3,6 +3,6 @@
 namespace glyphtally {
 
 // Builds the real services, creates the main window, runs its start-up and shows it.
-int RunMainWindow();
+int runMainWindow();
 
 } // namespace glyphtally

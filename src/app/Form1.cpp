@@ -172,7 +172,7 @@ void Form1::connectHandlers()
     const auto selectingMode = [this](CountMode mode) {
         return [this, mode](bool selected) {
             if (selected)
-                ignoringFailures([&] { SelectCountMode(*resultsListModel_, mode); });
+                ignoringFailures([&] { selectCountMode(*resultsListModel_, mode); });
         };
     };
     connect(separateCountsOption_, &QRadioButton::toggled, this, selectingMode(CountMode::SeparateCountsPerFile));

@@ -52,7 +52,7 @@ QString combineWithKey(const QString& text, const QString& key, const AnsiCodePa
 
 } // namespace
 
-QString ScrambleText(const QString& text, const QString& key, const AnsiCodePage& codePage, EventLoop& eventLoop)
+QString scrambleText(const QString& text, const QString& key, const AnsiCodePage& codePage, EventLoop& eventLoop)
 {
     return combineWithKey(text, key, codePage, eventLoop, [](int c, int k) {
         const int v = c + k;
@@ -60,7 +60,7 @@ QString ScrambleText(const QString& text, const QString& key, const AnsiCodePage
     });
 }
 
-QString UnscrambleText(const QString& text, const QString& key, const AnsiCodePage& codePage, EventLoop& eventLoop)
+QString unscrambleText(const QString& text, const QString& key, const AnsiCodePage& codePage, EventLoop& eventLoop)
 {
     return combineWithKey(text, key, codePage, eventLoop, [](int c, int k) {
         const int v = c - k;
@@ -68,7 +68,7 @@ QString UnscrambleText(const QString& text, const QString& key, const AnsiCodePa
     });
 }
 
-bool FileListContains(const ListViewModel& fileList, const QString& text)
+bool fileListContains(const ListViewModel& fileList, const QString& text)
 {
     for (int number = 1; number <= fileList.itemCount(); ++number)
         if (fileList.itemText(number) == text)
@@ -88,9 +88,9 @@ QString SampleFiles::sampleFolder() const
 void SampleFiles::recordSampleFiles()
 {
     QStringList paths;
-    for (const QString& name : GetFilesInFolder(services_.fileSystem, sampleFolder(), u"*.*"_s))
+    for (const QString& name : filesInFolder(services_.fileSystem, sampleFolder(), u"*.*"_s))
         paths << joinPath(sampleFolder(), name);
-    const QString scrambled = ScrambleText(paths.join(u'|'), QString::fromUtf16(SampleListKey),
+    const QString scrambled = scrambleText(paths.join(u'|'), QString::fromUtf16(SampleListKey),
                                            configuredEightBitCodePage(services_.settings), services_.eventLoop);
     services_.settings.write(SnapshotKey, scrambled);
 }
@@ -105,11 +105,11 @@ void SampleFiles::addRecordedSamples(ListViewModel& fileList)
 {
     // An absent value reads as the word False, which unscrambles to no existing path.
     const QString stored = services_.settings.read(SnapshotKey, u"False"_s);
-    const QString recorded = UnscrambleText(stored, QString::fromUtf16(SampleListKey),
+    const QString recorded = unscrambleText(stored, QString::fromUtf16(SampleListKey),
                                             configuredEightBitCodePage(services_.settings), services_.eventLoop);
     if (!recorded.isEmpty()) {
         for (const QString& path : recorded.split(u'|')) {
-            if (fileExists(services_.fileSystem, path) && !FileListContains(fileList, path))
+            if (fileExists(services_.fileSystem, path) && !fileListContains(fileList, path))
                 fileList.addItem(path);
         }
     }

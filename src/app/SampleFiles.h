@@ -16,12 +16,12 @@ inline constexpr char16_t SampleListKey[] = u"vendrake";
 
 // Adds the key's codes to the text's codes in the ANSI code page, the key repeating, and
 // wraps a sum of 256 or more by 255. Yields once per character. The key must not be empty.
-QString ScrambleText(const QString& text, const QString& key, const AnsiCodePage& codePage, EventLoop& eventLoop);
+QString scrambleText(const QString& text, const QString& key, const AnsiCodePage& codePage, EventLoop& eventLoop);
 // The inverse for codes 1 to 255: subtracts, and raises a result of 0 or less by 255.
-QString UnscrambleText(const QString& text, const QString& key, const AnsiCodePage& codePage, EventLoop& eventLoop);
+QString unscrambleText(const QString& text, const QString& key, const AnsiCodePage& codePage, EventLoop& eventLoop);
 
 // True when some entry has exactly this text, letter case included.
-bool FileListContains(const ListViewModel& fileList, const QString& text);
+bool fileListContains(const ListViewModel& fileList, const QString& text);
 
 // The sample files beside the program: recorded at the first start, loaded by a button.
 class SampleFiles

@@ -30,7 +30,7 @@ QStringList filesToCount(const QStringList& paths, Services& services, ErrorRepo
     HandlerTrap step(errorBox, u"in glyphtally --count "_s);
     for (const QString& path : paths) {
         if (isDirectory(services.fileSystem, path))
-            AddFilesFromFolderTree(step, errorBox, fileList, services, withoutTrailingSeparator(path), u"*.*"_s);
+            addFilesFromFolderTree(step, errorBox, fileList, services, withoutTrailingSeparator(path), u"*.*"_s);
         else
             fileList.addItem(path);
     }

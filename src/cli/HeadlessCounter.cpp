@@ -291,12 +291,12 @@ int mergePartials(const CounterOptions& options)
 
 } // namespace
 
-int RunHeadlessCounter(const QStringList& arguments)
+int runHeadlessCounter(const QStringList& arguments)
 {
     return exitStatusOf([&] { return countFiles(countOptions(arguments)); });
 }
 
-int RunPartialMerge(const QStringList& arguments)
+int runPartialMerge(const QStringList& arguments)
 {
     return exitStatusOf([&] { return mergePartials(mergeOptions(arguments)); });
 }

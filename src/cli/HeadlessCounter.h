@@ -18,14 +18,14 @@ struct CounterOptions;
 // "--count" and returns the exit status: 0; 1 when a file could not be read (it is named on
 // standard error and counted as empty), the count failed or the output could not be
 // written; 2 for a usage error.
-int RunHeadlessCounter(const QStringList& arguments);
+int runHeadlessCounter(const QStringList& arguments);
 
 // glyphtally --merge [--format tsv|csv|json] [--encoding NAME] [--output FILE] PARTIAL...
 //
 // Writes what one --count over all the files of the partial counts, in the order given,
 // writes, with the same exit status. Partial counts that were not made alike, or are not
 // partial counts of this version, are a usage error; a damaged one fails with 1.
-int RunPartialMerge(const QStringList& arguments);
+int runPartialMerge(const QStringList& arguments);
 
 // The same from options already parsed.
 int runCount(const CounterOptions& options);

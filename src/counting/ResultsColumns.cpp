@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
-void SelectCountMode(ListViewModel& resultsList, CountMode mode)
+void selectCountMode(ListViewModel& resultsList, CountMode mode)
 {
     resultsList.removeAllItems();
     resultsList.removeAllColumns();

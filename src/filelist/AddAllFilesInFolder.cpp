@@ -39,7 +39,7 @@ void FileListHandlers::addFolderTree()
 
     step(110, [&] { window_.setMousePointer(pointers::Hourglass); });
     // "*" gives "*.*", every file; "txt" gives "*.txt".
-    AddFilesFromFolderTree(step, errorBox_, window_.fileList(), services_, folder, u"*."_s + extension);
+    addFilesFromFolderTree(step, errorBox_, window_.fileList(), services_, folder, u"*."_s + extension);
     step(132, [&] { window_.setMousePointer(pointers::Default); });
 }
 

@@ -51,7 +51,7 @@ constexpr AddLabels NamedFileLabels{136, 138, 140};
 
 void addChosenFile(HandlerTrap& step, AddLabels labels, MainWindow& window, Services& services, const QString& path)
 {
-    if (!step(labels.test, [&] { return PathHasBadCharacters(services.fileSystem, path); }).value_or(true))
+    if (!step(labels.test, [&] { return pathHasBadCharacters(services.fileSystem, path); }).value_or(true))
         step(labels.append, [&] { window.fileList().addItem(path); });
     else
         step(labels.refusal, [&] {
@@ -89,7 +89,7 @@ void FileListHandlers::addFiles()
     }
     for (qsizetype name = 1; name < parts.size(); ++name) {
         // A folder that ends in a separator, such as a root, must not give a doubled one.
-        const QString path = NormalizeBackslashes(joinPath(parts[0], parts[name]));
+        const QString path = normalizeBackslashes(joinPath(parts[0], parts[name]));
         addChosenFile(step, NamedFileLabels, window_, services_, path);
     }
 }

@@ -24,7 +24,7 @@ constexpr int HiddenArchiveFile = 34;
 
 } // namespace
 
-bool NameHasBadCharacters(const QString& name, const AnsiCodePage& codePage)
+bool nameHasBadCharacters(const QString& name, const AnsiCodePage& codePage)
 {
     // Under UTF-8 every character can be named; only the control codes cannot.
     if (codePage.isUtf8())
@@ -35,7 +35,7 @@ bool NameHasBadCharacters(const QString& name, const AnsiCodePage& codePage)
     });
 }
 
-bool PathHasBadCharacters(FileSystem& fileSystem, const QString& path)
+bool pathHasBadCharacters(FileSystem& fileSystem, const QString& path)
 {
     try {
         fileSystem.attributes(path);
@@ -45,7 +45,7 @@ bool PathHasBadCharacters(FileSystem& fileSystem, const QString& path)
     }
 }
 
-bool IsOpenableFile(FileSystem& fileSystem, const QString& path)
+bool isOpenableFile(FileSystem& fileSystem, const QString& path)
 {
     try {
         return fileSystem.probeOpenExisting(path);
@@ -54,19 +54,19 @@ bool IsOpenableFile(FileSystem& fileSystem, const QString& path)
     }
 }
 
-QStringList GetFilesInFolder(FileSystem& fileSystem, const QString& folder, const QString& pattern)
+QStringList filesInFolder(FileSystem& fileSystem, const QString& folder, const QString& pattern)
 {
     const QString prefix = folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
     QStringList names = fileSystem.listFiles(prefix, pattern);
-    names.removeIf([&](const QString& name) { return !IsOpenableFile(fileSystem, prefix + name); });
+    names.removeIf([&](const QString& name) { return !isOpenableFile(fileSystem, prefix + name); });
     return names;
 }
 
-void AddFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListViewModel& fileList, Services& services,
+void addFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListViewModel& fileList, Services& services,
                             const QString& folder, const QString& pattern)
 {
     FileSystem& fileSystem = services.fileSystem;
-    // A root comes with its separator and so stands here with two; NormalizeBackslashes
+    // A root comes with its separator and so stands here with two; normalizeBackslashes
     // takes the entries built from it back to one.
     QStringList folders{folder + QDir::separator()};
     step(114, [&] {
@@ -79,14 +79,14 @@ void AddFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListVie
         yieldNow();
         const QString path = listed.chopped(1);
         const QStringList names =
-            step(120, [&] { return GetFilesInFolder(fileSystem, path, pattern); }).value_or(QStringList());
+            step(120, [&] { return filesInFolder(fileSystem, path, pattern); }).value_or(QStringList());
         for (const QString& name : names) {
             if (name.startsWith(u'~'))
                 continue;
             const QString built = joinPath(path, name);
             step(128, [&] {
-                if (IsOpenableFile(fileSystem, built) && fileSystem.attributes(built) != HiddenArchiveFile)
-                    fileList.addItem(NormalizeBackslashes(built));
+                if (isOpenableFile(fileSystem, built) && fileSystem.attributes(built) != HiddenArchiveFile)
+                    fileList.addItem(normalizeBackslashes(built));
             });
         }
     }

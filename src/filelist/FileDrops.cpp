@@ -68,7 +68,7 @@ void FileListHandlers::addDroppedFiles(QDropEvent* event)
         // whose attributes cannot be read, is taken as it was dropped.
         for (const QString& path : droppedPaths(event->mimeData())) {
             if (isDirectory(services_.fileSystem, path))
-                AddFilesFromFolderTree(untrapped, errorBox_, fileList, services_, path, u"*.*"_s);
+                addFilesFromFolderTree(untrapped, errorBox_, fileList, services_, path, u"*.*"_s);
             else
                 fileList.addItem(path);
         }

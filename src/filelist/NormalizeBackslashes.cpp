@@ -18,7 +18,7 @@ QString collapsePairs(QStringView text, QChar separator)
 
 } // namespace
 
-QString NormalizeBackslashes(const QString& path, QChar separator)
+QString normalizeBackslashes(const QString& path, QChar separator)
 {
     if (!path.startsWith(separator))
         return collapsePairs(path, separator);

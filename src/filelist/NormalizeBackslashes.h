@@ -10,6 +10,6 @@ namespace glyphtally {
 // of three or four becomes two). A path that begins with separators keeps a fixed lead:
 // two for the backslash, where they mark a network path, and one for the slash, where a
 // second adds nothing.
-QString NormalizeBackslashes(const QString& path, QChar separator = QDir::separator());
+QString normalizeBackslashes(const QString& path, QChar separator = QDir::separator());
 
 } // namespace glyphtally

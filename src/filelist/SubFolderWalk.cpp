@@ -79,7 +79,7 @@ bool SubFolderWalk::isProtected(const QString& path)
 
 bool SubFolderWalk::takesSubFolder(const QString& name) const
 {
-    return name.size() < MaxPathLength && !NameHasBadCharacters(name, codePage_);
+    return name.size() < MaxPathLength && !nameHasBadCharacters(name, codePage_);
 }
 
 // The sub-folder names of path. Failures are handled here without a message: a folder

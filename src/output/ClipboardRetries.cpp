@@ -17,12 +17,12 @@ template <typename Attempt> bool attemptRepeatedly(Attempt attempt)
 
 } // namespace
 
-void ClearClipboard(Clipboard& clipboard)
+void clearClipboard(Clipboard& clipboard)
 {
     attemptRepeatedly([&] { return clipboard.clear(); });
 }
 
-bool SetClipboardText(Clipboard& clipboard, const QString& text, int format)
+bool setClipboardText(Clipboard& clipboard, const QString& text, int format)
 {
     return attemptRepeatedly([&] { return clipboard.setText(text, format); });
 }

@@ -10,8 +10,8 @@ class Clipboard;
 // this many times in a row, without a pause; failures are not reported.
 inline constexpr int ClipboardAttempts = 1000;
 
-void ClearClipboard(Clipboard& clipboard);
+void clearClipboard(Clipboard& clipboard);
 // format 0 is plain text. True when the last attempt succeeded.
-bool SetClipboardText(Clipboard& clipboard, const QString& text, int format);
+bool setClipboardText(Clipboard& clipboard, const QString& text, int format);
 
 } // namespace glyphtally

@@ -4,7 +4,7 @@
 
 namespace glyphtally {
 
-QString ListViewCell(const ListViewModel& list, int row, int column)
+QString listViewCell(const ListViewModel& list, int row, int column)
 {
     return column == 1 ? list.itemText(row) : list.subItem(row, column - 1);
 }

@@ -20,7 +20,7 @@ OutputHandlers::OutputHandlers(MainWindow& window, Services& services, ErrorRepo
 void OutputHandlers::copyToClipboard()
 {
     HandlerTrap step(errorBox_, locations::CopyResultsToClipboard);
-    step(106, [&] { ResultsToText(window_.resultsList(), services_.eventLoop, services_.clipboard); });
+    step(106, [&] { resultsToText(window_.resultsList(), services_.eventLoop, services_.clipboard); });
     // Shown whatever the copy did, so the user always learns how to paste.
     step(108, [&] {
         tell(services_.messages, window_.applicationTitle(),

@@ -4,7 +4,7 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
-QString ResultsFileLine(const ListViewModel::Item& row, CountMode mode)
+QString resultsFileLine(const ListViewModel::Item& row, CountMode mode)
 {
     const auto cell = [&row](int subItem) { return row.subItems.value(subItem - 1); };
     QString line = row.text + u'\t' + cell(1);

@@ -7,6 +7,6 @@ namespace glyphtally {
 
 // One line of the results text file: the row's cells as they stand, joined by tabs, ended
 // by CR LF; three cells in separate counts, two in one count over all files.
-QString ResultsFileLine(const ListViewModel::Item& row, CountMode mode);
+QString resultsFileLine(const ListViewModel::Item& row, CountMode mode);
 
 } // namespace glyphtally

@@ -75,7 +75,7 @@ QString ResultsFormatter::row(const ListViewModel::Item& item, bool first) const
     case ResultsFormat::Tsv:
         break;
     }
-    return ResultsFileLine(item, mode_);
+    return resultsFileLine(item, mode_);
 }
 
 QString ResultsFormatter::end(bool empty) const

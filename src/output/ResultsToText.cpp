@@ -23,7 +23,7 @@ std::vector<qsizetype> columnWidths(const ListViewModel& list, EventLoop& eventL
         const int rows = list.itemCount();
         for (int r = 1; r <= rows; ++r) {
             eventLoop.yield();
-            widths[c] = std::max(widths[c], characterLength(ListViewCell(list, r, static_cast<int>(c) + 1)));
+            widths[c] = std::max(widths[c], characterLength(listViewCell(list, r, static_cast<int>(c) + 1)));
         }
     }
     return widths;
@@ -35,7 +35,7 @@ void appendRow(QString& text, const ListViewModel& list, int row, const std::vec
     const int columns = list.columnHeaderCount();
     for (int c = 1; c <= columns; ++c) {
         eventLoop.yield();
-        const QString cell = ListViewCell(list, row, c);
+        const QString cell = listViewCell(list, row, c);
         // Columns added while we yielded have no measured width.
         if (c > static_cast<int>(widths.size()))
             throw Failure::subscriptOutOfRange();
@@ -56,7 +56,7 @@ void appendRow(QString& text, const ListViewModel& list, int row, const std::vec
 
 } // namespace
 
-void ResultsToText(const ListViewModel& list, EventLoop& eventLoop, Clipboard& clipboard)
+void resultsToText(const ListViewModel& list, EventLoop& eventLoop, Clipboard& clipboard)
 {
     if (list.itemCount() == 0)
         return;
@@ -70,8 +70,8 @@ void ResultsToText(const ListViewModel& list, EventLoop& eventLoop, Clipboard& c
             appendRow(text, list, r, widths, eventLoop);
     }
 
-    ClearClipboard(clipboard);
-    SetClipboardText(clipboard, text, 0);
+    clearClipboard(clipboard);
+    setClipboardText(clipboard, text, 0);
 }
 
 } // namespace glyphtally

@@ -11,6 +11,6 @@ class ListViewModel;
 // joined by tabs, each line's trailing spaces removed and CR LF after every line. An empty
 // list leaves the clipboard as it was. Yields before every cell it reads and every row;
 // a row that disappears meanwhile fails before the clipboard is touched.
-void ResultsToText(const ListViewModel& list, EventLoop& eventLoop, Clipboard& clipboard);
+void resultsToText(const ListViewModel& list, EventLoop& eventLoop, Clipboard& clipboard);
 
 } // namespace glyphtally

@@ -14,7 +14,7 @@ constexpr std::chrono::milliseconds YieldInterval{5};
 
 } // namespace
 
-void RunWhileYielding(EventLoop& eventLoop, const std::function<void()>& work)
+void runWhileYielding(EventLoop& eventLoop, const std::function<void()>& work)
 {
     std::future<void> done = std::async(std::launch::async, work);
     while (done.wait_for(YieldInterval) != std::future_status::ready)

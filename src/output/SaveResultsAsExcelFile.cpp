@@ -95,7 +95,7 @@ void OutputHandlers::writeExcelTitleRow(HandlerTrap& step, SpreadsheetExport& ex
     for (int c = 1; c <= columns; ++c) {
         step(120, [&] { services_.eventLoop.yield(); });
         const bool firstColumn = c == 1; // [122]
-        if (step(firstColumn ? 124 : 130, [&] { return !ListViewCell(results, 1, c).isEmpty(); }).value_or(false)) {
+        if (step(firstColumn ? 124 : 130, [&] { return !listViewCell(results, 1, c).isEmpty(); }).value_or(false)) {
             step(firstColumn ? 126 : 132, [&] {
                 excel.activeSheet().setCell(1, sheetColumn, WorksheetValue::fromText(results.columnCaption(c)));
             });
@@ -115,7 +115,7 @@ void OutputHandlers::writeExcelDataRow(HandlerTrap& step, SpreadsheetExport& exc
         step(150, [&] { services_.eventLoop.yield(); });
         const bool firstColumn = c == 1; // [152]
         const QString text =
-            step(firstColumn ? 154 : 166, [&] { return ListViewCell(results, row, c); }).value_or(QString());
+            step(firstColumn ? 154 : 166, [&] { return listViewCell(results, row, c); }).value_or(QString());
         if (text.isEmpty())
             continue;
         // [156, 160, 168, 172] The mode is read for every cell; with no option set nothing is

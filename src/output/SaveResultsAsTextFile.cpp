@@ -61,9 +61,9 @@ void OutputHandlers::saveTextFile()
         step(134, [&] { services_.eventLoop.yield(); });
         // [136, 140] The mode is read for every row, as it may change while we yield.
         if (window_.separateCountsSelected())
-            step(138, [&] { file.writeLine(ResultsFileLine(results.item(r), CountMode::SeparateCountsPerFile)); });
+            step(138, [&] { file.writeLine(resultsFileLine(results.item(r), CountMode::SeparateCountsPerFile)); });
         else if (window_.oneCountSelected())
-            step(142, [&] { file.writeLine(ResultsFileLine(results.item(r), CountMode::OneCountForAllFiles)); });
+            step(142, [&] { file.writeLine(resultsFileLine(results.item(r), CountMode::OneCountForAllFiles)); });
     }
     step(146, [&] { file.close(); });
     step(148, [&] { window_.setMousePointer(pointers::Default); });

@@ -36,7 +36,7 @@ void SpreadsheetExport::show(EventLoop& eventLoop)
     const Worksheet& sheet = activeSheet();
     XlsxWorkbookWriter writer;
     // Only this handler holds the sheet and the writer, so no event can touch them meanwhile.
-    RunWhileYielding(eventLoop, [&] {
+    runWhileYielding(eventLoop, [&] {
         sheet.writeTo(writer);
         writer.finish();
     });

@@ -15,7 +15,7 @@ class FileListPathsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void normalizeBackslashes_data()
+    void normalizingBackslashes_data()
     {
         QTest::addColumn<QChar>("separator");
         QTest::addColumn<QString>("path");
@@ -47,17 +47,17 @@ private slots:
             << slash << uR"(/home/a\\b.txt)"_s << uR"(/home/a\\b.txt)"_s;
     }
 
-    void normalizeBackslashes()
+    void normalizingBackslashes()
     {
         QFETCH(QChar, separator);
         QFETCH(QString, path);
         QFETCH(QString, normalized);
-        QCOMPARE(NormalizeBackslashes(path, separator), normalized);
+        QCOMPARE(normalizeBackslashes(path, separator), normalized);
     }
 
-    void nativeSeparatorIsTheDefault() { QCOMPARE(NormalizeBackslashes(u"//tmp//x"_s), u"/tmp/x"_s); }
+    void nativeSeparatorIsTheDefault() { QCOMPARE(normalizeBackslashes(u"//tmp//x"_s), u"/tmp/x"_s); }
 
-    void nameHasBadCharacters_data()
+    void badCharactersInNames_data()
     {
         QTest::addColumn<QString>("codePage");
         QTest::addColumn<QString>("name");
@@ -85,12 +85,12 @@ private slots:
         QTest::newRow("UTF-8 under another name") << u"utf8"_s << u"Документы"_s << false;
     }
 
-    void nameHasBadCharacters()
+    void badCharactersInNames()
     {
         QFETCH(QString, codePage);
         QFETCH(QString, name);
         QFETCH(bool, bad);
-        QCOMPARE(NameHasBadCharacters(name, AnsiCodePage(codePage)), bad);
+        QCOMPARE(nameHasBadCharacters(name, AnsiCodePage(codePage)), bad);
     }
 };
 

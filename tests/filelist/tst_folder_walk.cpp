@@ -43,7 +43,7 @@ struct Walk
     {
         HandlerTrap step(errorBox, u"in Test.AddAll "_s);
         Services services = ts.services();
-        AddFilesFromFolderTree(step, errorBox, fileList, services, root(), pattern);
+        addFilesFromFolderTree(step, errorBox, fileList, services, root(), pattern);
         return fileList.itemTexts();
     }
 };

@@ -60,7 +60,7 @@ private slots:
         const QString recorded = window.samplePaths({u"a.txt"_s, u"b.doc"_s}).join(u'|');
 
         FakeEventLoop loop;
-        QCOMPARE(UnscrambleText(window.stored(), Key, AnsiCodePage(), loop), recorded);
+        QCOMPARE(unscrambleText(window.stored(), Key, AnsiCodePage(), loop), recorded);
         QCOMPARE(window.stored().size(), recorded.size());
         QVERIFY(window.stored() != recorded);
     }
@@ -95,8 +95,8 @@ private slots:
         QFETCH(QString, scrambled);
         QFETCH(bool, reversible);
         FakeEventLoop loop;
-        QCOMPARE(ScrambleText(text, Key, AnsiCodePage(), loop), scrambled);
-        QCOMPARE(UnscrambleText(scrambled, Key, AnsiCodePage(), loop) == text, reversible);
+        QCOMPARE(scrambleText(text, Key, AnsiCodePage(), loop), scrambled);
+        QCOMPARE(unscrambleText(scrambled, Key, AnsiCodePage(), loop) == text, reversible);
     }
 
     void scramblingIsReversedExactly_data()
@@ -117,12 +117,12 @@ private slots:
         QFETCH(QString, text);
         const AnsiCodePage page(codePage);
         FakeEventLoop loop;
-        const QString scrambled = ScrambleText(text, Key, page, loop);
+        const QString scrambled = scrambleText(text, Key, page, loop);
         // The window stays responsive: one yield per character.
         QCOMPARE(loop.yields, text.size());
 
         QCOMPARE(scrambled.size(), text.size());
-        QCOMPARE(UnscrambleText(scrambled, Key, page, loop), text);
+        QCOMPARE(unscrambleText(scrambled, Key, page, loop), text);
     }
 
     void samplesAreLoadedOnceHoweverOftenAsked()

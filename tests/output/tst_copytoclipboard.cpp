@@ -71,7 +71,7 @@ private slots:
         FakeClipboard clipboard;
         clipboard.text = u"before"_s;
 
-        ResultsToText(list, eventLoop, clipboard);
+        resultsToText(list, eventLoop, clipboard);
 
         QCOMPARE(clipboard.text, std::optional<QString>(expected));
         QCOMPARE(clipboard.lastFormat, 0);

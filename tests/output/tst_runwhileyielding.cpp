@@ -22,7 +22,7 @@ private slots:
         eventLoop.onYield = [&](int) { served = true; };
 
         // The work can only end once the event loop has been served meanwhile.
-        RunWhileYielding(eventLoop, [&] {
+        runWhileYielding(eventLoop, [&] {
             while (!served)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
         });
@@ -35,7 +35,7 @@ private slots:
         FakeEventLoop eventLoop;
         int number = 0;
         try {
-            RunWhileYielding(eventLoop, [] { throw Failure(errors::DiskFull, u"Disk full"_s); });
+            runWhileYielding(eventLoop, [] { throw Failure(errors::DiskFull, u"Disk full"_s); });
         } catch (const Failure& failure) {
             number = failure.number();
         }

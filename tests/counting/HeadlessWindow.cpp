@@ -1,13 +1,13 @@
 #include "HeadlessWindow.h"
 
-#include "ResultsColumns.h"
+#include "counting/ResultsColumns.h"
 
 namespace glyphtally {
 
 HeadlessWindow::HeadlessWindow(CountMode mode, QString title) : title_(std::move(title))
 {
     selectOptions(mode == CountMode::SeparateCountsPerFile, mode == CountMode::OneCountForAllFiles);
-    SelectCountMode(resultsList_, mode);
+    selectCountMode(resultsList_, mode);
 }
 
 void HeadlessWindow::selectOptions(bool separateCounts, bool oneCount)
