@@ -1,6 +1,6 @@
+#include "HeadlessWindow.h"
 #include "counting/CharacterTally.h"
 #include "counting/ExchangeSortOrder.h"
-#include "HeadlessWindow.h"
 #include "counting/ResultRows.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
