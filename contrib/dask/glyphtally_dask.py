@@ -39,6 +39,10 @@ LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
 MAX_ARGUMENT_BYTES = 512 * 1024
 
 
+def locale_environment() -> dict[str, Optional[str]]:
+    return {name: os.environ.get(name) for name in LOCALE_VARIABLES}
+
+
 def parse_size(text: str) -> int:
     """Bytes, or with K, M, G or T (powers of 1024, "MiB" and "MB" alike)."""
     found = re.fullmatch(r"(\d+)\s*([KMGT]?)(i?B)?", text.strip(), re.IGNORECASE)
@@ -96,7 +100,7 @@ def read_list(arguments: argparse.Namespace) -> list[str]:
 # The counter's own expansion of a folder, rebuilt here so that a folder's files can go to
 # several workers in the order the counter would list them: folder by folder breadth-first,
 # each folder's entries sorted ignoring case (ties by UTF-16 code units); sub-folders whose
-# names the code page cannot hold, names from "~" on and hidden writable files left out;
+# names the code page cannot hold, names beginning with "~" and hidden writable files left out;
 # each real folder walked once.
 
 MAX_PATH_LENGTH = 260
@@ -243,20 +247,24 @@ def files_in_tree(folder: str, code_page: str) -> list[str]:
     return files
 
 
-def counter_code_page(named: Optional[str]) -> str:
-    """The code page the counter names folders in: the one asked for, else the locale's
-    character set, where the C locale counts as windows-1252."""
+def counter_code_page(named: Optional[str], environment: dict[str, Optional[str]]) -> str:
+    """The code page the counter names folders in: the one asked for, else the character set
+    of the locale the environment names, where the C locale, or one not installed here,
+    counts as windows-1252."""
     if named:
         try:
             return codecs.lookup(named).name
         except LookupError:
             return "utf-8"
-    locale.setlocale(locale.LC_CTYPE, "")
-    charset = locale.nl_langinfo(locale.CODESET)
+    name = next((environment[v] for v in LOCALE_VARIABLES if environment.get(v)), "C")
+    before = locale.setlocale(locale.LC_CTYPE)
     try:
-        page = codecs.lookup(charset).name
-    except LookupError:
-        return "cp1252"
+        locale.setlocale(locale.LC_CTYPE, name)
+        page = codecs.lookup(locale.nl_langinfo(locale.CODESET)).name
+    except (locale.Error, LookupError):
+        page = "ascii"
+    finally:
+        locale.setlocale(locale.LC_CTYPE, before)
     return "cp1252" if page == "ascii" else page
 
 
@@ -268,9 +276,11 @@ class Unit:
     size: int
 
 
-def expand_entries(entries: Sequence[str], code_page: Optional[str], whole_folders: bool) -> list[Unit]:
+def expand_entries(
+    entries: Sequence[str], code_page: Optional[str], environment: dict[str, Optional[str]], whole_folders: bool
+) -> list[Unit]:
     """The list as the counter would take it, with sizes; run where the files are."""
-    page = counter_code_page(code_page)
+    page = counter_code_page(code_page, environment)
     units = []
     for entry in entries:
         if not is_directory(entry):
@@ -358,6 +368,22 @@ def merge_options(arguments: argparse.Namespace) -> list[str]:
     return options
 
 
+def input_that_is(output: str, units: Sequence[Unit]) -> Optional[str]:
+    """The input that the output file is, under another name or through a link, or the folder
+    holding it: writing the rows there would destroy what was counted."""
+    target = stat_or_none(output)
+    if target is None or not stat.S_ISREG(target.st_mode):
+        return None
+    real = os.path.realpath(output)
+    for unit in units:
+        if os.path.isdir(unit.path):
+            if real.startswith(os.path.join(os.path.realpath(unit.path), "")):
+                return unit.path
+        elif (info := stat_or_none(unit.path)) and (info.st_dev, info.st_ino) == (target.st_dev, target.st_ino):
+            return unit.path
+    return None
+
+
 def describe(paths: Sequence[str]) -> str:
     if len(paths) <= 3:
         return ", ".join(paths)
@@ -397,7 +423,7 @@ def count_shards(
     client: "distributed.Client", arguments: argparse.Namespace, shards: list[list[str]], folder: str
 ) -> list[ShardOutcome]:
     """Counts the shards on the workers, saving each partial in folder as it comes back."""
-    environment = {name: os.environ.get(name) for name in LOCALE_VARIABLES}
+    environment = locale_environment()
     options = count_options(arguments)
     futures = [
         client.submit(count_shard, arguments.glyphtally, options, shard, environment, key=f"glyphtally-shard-{n}")
@@ -443,9 +469,19 @@ def run(arguments: argparse.Namespace) -> int:
         with contextlib.ExitStack() as closing:
             client = connect(arguments, closing)
             # The walk runs on a worker: the storage is theirs, and may not be mounted here.
-            units = client.submit(expand_entries, entries, arguments.codepage, arguments.whole_folders).result()
+            environment = locale_environment()
+            units = client.submit(
+                expand_entries, entries, arguments.codepage, environment, arguments.whole_folders
+            ).result()
             if not units:
                 units, arguments.shards = [Unit(entry, 0) for entry in entries], 1  # the counter says why
+            if arguments.output and (counted := input_that_is(arguments.output, units)):
+                print(
+                    f"{PROGRAM}: {arguments.output}: the output file is one of the inputs ({counted}); "
+                    "nothing was counted or written",
+                    file=sys.stderr,
+                )
+                return 2
             if arguments.shards is None and arguments.shard_size is None:
                 arguments.shards = 4 * sum(client.nthreads().values())
             shards = cut_into_shards(units, arguments.shards, arguments.shard_size)
