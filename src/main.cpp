@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "app/HeadlessCounter.h"
+#include "cli/HeadlessCounter.h"
 
 #include <QApplication>
 
@@ -7,10 +7,13 @@
 
 int main(int argc, char* argv[])
 {
-    // Counting from the command line shows no window, so it needs no display either.
-    if (argc > 1 && std::strcmp(argv[1], "--count") == 0) {
+    // Counting and merging from the command line show no window, so they need no display either.
+    if (argc > 1 && (std::strcmp(argv[1], "--count") == 0 || std::strcmp(argv[1], "--merge") == 0)) {
         QCoreApplication application(argc, argv);
-        return glyphtally::RunHeadlessCounter(QCoreApplication::arguments().mid(2));
+        const QStringList arguments = QCoreApplication::arguments().mid(2);
+        if (std::strcmp(argv[1], "--merge") == 0)
+            return glyphtally::RunPartialMerge(arguments);
+        return glyphtally::RunHeadlessCounter(arguments);
     }
     QApplication application(argc, argv);
     return glyphtally::RunMainWindow();

@@ -489,6 +489,10 @@ void CharacterTally::merge(const CharacterTally& other)
 
 void CharacterTally::reset()
 {
+    if (counts_.empty()) { // moved from
+        counts_.assign(65536, 0);
+        order_.clear();
+    }
     for (const char32_t character : order_) {
         if (character < 0x10000)
             counts_[character] = 0;
@@ -502,6 +506,43 @@ void CharacterTally::reset()
     firstAt_.clear();
     length_ = 0;
     lastCounted_ = -1;
+}
+
+CharacterTally::Snapshot CharacterTally::snapshot() const
+{
+    Snapshot snapshot;
+    snapshot.entries.reserve(order_.size());
+    for (std::size_t k = 0; k < order_.size(); ++k)
+        snapshot.entries.push_back({order_[k], countOf(order_[k]), firstAt_[k]});
+    snapshot.length = length_;
+    snapshot.lastCounted = lastCounted_;
+    return snapshot;
+}
+
+bool CharacterTally::restore(const Snapshot& snapshot)
+{
+    reset();
+    // Positions rise with each new character and all lie within the units fed.
+    bool sound = snapshot.length >= 0 && snapshot.lastCounted >= -1 && snapshot.lastCounted < snapshot.length;
+    std::int64_t previous = -1;
+    for (const Snapshot::Entry& entry : snapshot.entries) {
+        const char32_t c = entry.character;
+        sound = sound && c <= 0x10FFFF && !(c < 32 && isRemoved(static_cast<char16_t>(c))) && entry.count > 0 &&
+                entry.firstAt > previous && entry.firstAt <= snapshot.lastCounted && countOf(c) == 0;
+        if (!sound)
+            break;
+        countOf(c) = entry.count;
+        order_.push_back(c);
+        firstAt_.push_back(entry.firstAt);
+        previous = entry.firstAt;
+    }
+    if (!sound) {
+        reset();
+        return false;
+    }
+    length_ = snapshot.length;
+    lastCounted_ = snapshot.lastCounted;
+    return true;
 }
 
 std::vector<CharacterTally::Entry> CharacterTally::entries() const

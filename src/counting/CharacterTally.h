@@ -40,6 +40,7 @@ public:
     void addRun(char16_t unit, std::int64_t times);
     // Everything other was fed, as if fed here after what this tally holds already.
     void merge(const CharacterTally& other);
+    // Empties the tally, one that was moved from included.
     void reset();
 
     // True when no unit that takes part was fed.
@@ -52,6 +53,27 @@ public:
     };
     // The entries in order of first occurrence; throws Failure "Overflow" as described above.
     std::vector<Entry> entries() const;
+
+    // Everything a tally needs to be merged into another exactly and to judge "Overflow"
+    // as the one that was fed: its characters in order of first occurrence with their
+    // counts and positions, how many units were fed, and where the last one that took part
+    // stood. Lets a count be carried between processes and merged there.
+    struct Snapshot
+    {
+        struct Entry
+        {
+            char32_t character;
+            std::int64_t count;
+            std::int64_t firstAt;
+        };
+        std::vector<Entry> entries;
+        std::int64_t length = 0;
+        std::int64_t lastCounted = -1;
+    };
+    Snapshot snapshot() const;
+    // Makes this tally the one the snapshot was taken of. False, leaving it empty, when
+    // the snapshot could not have come from a tally with this one's removed units.
+    bool restore(const Snapshot& snapshot);
 
 private:
     bool isRemoved(char16_t unit) const { return unit < 32 && ((removedMask_ >> unit) & 1U) != 0; }

@@ -2,8 +2,8 @@
 
 #include "CharacterTally.h"
 #include "DocumentRunReader.h"
+#include "FileTallies.h"
 #include "ResultRows.h"
-#include "TextFileReader.h"
 #include "core/CodeLocations.h"
 #include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
@@ -24,10 +24,6 @@ using namespace Qt::StringLiterals;
 namespace glyphtally {
 
 namespace {
-
-// Each chunk of a text file is joined to the next with CR, LF and a space; the line breaks
-// never reach the counter, so of the joint only the space is counted.
-constexpr char16_t ChunkJointSpace = u' ';
 
 QString fileNameOfPath(const QString& path)
 {
@@ -53,7 +49,7 @@ struct CountRunHandlers::TextFileReading
     explicit TextFileReading(EventLoop& eventLoop) : pacedYield(eventLoop) {}
 
     // Line breaks are taken out of the counted text, so they never enter a tally.
-    CharacterTally fileTally{u'\r', u'\n'};
+    CharacterTally fileTally = emptyTallyFor(CountRunKind::TextFiles);
     PacedYield pacedYield;
     // Looked up at the first file and kept for the run: building a page's tables for each
     // of many thousand files would cost more than reading them.
@@ -98,17 +94,10 @@ bool CountRunHandlers::startRun(HandlerTrap& step, const NoFilesLabels& labels)
 
 void CountRunHandlers::tallyTextFile(const QString& path, TextFileReading& reading)
 {
-    reading.fileTally.reset();
     if (!reading.encoding)
         reading.encoding.emplace(configuredTextEncoding(services_.settings));
-    readTextFileChunks(
-        services_.fileSystem, *reading.encoding, path,
-        [&](const TextChunk& chunk) {
-            chunk.addTo(reading.fileTally);
-            reading.fileTally.addRun(ChunkJointSpace, 1);
-            reading.pacedYield();
-        },
-        [&] { reading.fileTally.reset(); });
+    glyphtally::tallyTextFile(services_.fileSystem, *reading.encoding, path, reading.fileTally,
+                              [&] { reading.pacedYield(); });
 }
 
 QString CountRunHandlers::readTextEntry(HandlerTrap& step, int number, const TextEntryLabels& labels,
@@ -122,11 +111,8 @@ QString CountRunHandlers::readTextEntry(HandlerTrap& step, int number, const Tex
     step(labels.hourglass, [&] { window_.setMousePointer(pointers::Hourglass); });
     const bool read =
         step(labels.read, [&] { reportingFailure(onReadFailure_, path, [&] { tallyTextFile(path, reading); }); });
-    if (!read) {
-        // A file that cannot be read counts as an empty one: one empty chunk and its joint.
-        reading.fileTally.reset();
-        reading.fileTally.addRun(ChunkJointSpace, 1);
-    }
+    if (!read)
+        tallyUnreadableTextFile(reading.fileTally);
     return path;
 }
 
@@ -198,7 +184,7 @@ void CountRunHandlers::PushButton7_Click()
         return;
 
     // Paragraph and line breaks and the cell-end bell are taken out of the counted text.
-    CharacterTally tally{u'\r', u'\n', u'\a'};
+    CharacterTally tally = emptyTallyFor(CountRunKind::Documents);
 
     if (step(112, [&] { return window_.oneCountSelected(); }).value_or(false)) {
         step(114, [&] { tally.reset(); });

@@ -85,7 +85,7 @@ std::vector<int> exchangeSortOrder(std::span<const std::int32_t> counts)
     return order;
 }
 
-FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progress)
+FrequencyTable sortByCount(const CharacterTally& tally)
 {
     if (tally.isEmpty())
         return {{QString::fromUtf16(EmptyTextKey)}, {-1}};
@@ -96,16 +96,24 @@ FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progres
     for (const auto& entry : entries)
         counts.push_back(entry.count);
 
-    const int n = static_cast<int>(entries.size());
-    progress.setProgressMaximum(n);
     FrequencyTable table;
-    table.keys.reserve(n);
+    table.keys.reserve(static_cast<qsizetype>(entries.size()));
     table.counts.reserve(entries.size());
     for (const int index : exchangeSortOrder(counts)) {
         const char32_t character = entries[static_cast<std::size_t>(index)].character;
         table.keys.append(character == U' ' ? QString::fromUtf16(SpaceKey) : characterKey(character));
         table.counts.push_back(counts[static_cast<std::size_t>(index)]);
     }
+    return table;
+}
+
+FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progress)
+{
+    FrequencyTable table = sortByCount(tally);
+    if (tally.isEmpty())
+        return table;
+    const int n = static_cast<int>(table.counts.size());
+    progress.setProgressMaximum(n);
     for (int pass = 0; pass < n; ++pass)
         progress.setProgressValue(pass);
     return table;

@@ -24,6 +24,8 @@ std::vector<int> exchangeSortOrder(std::span<const std::int32_t> counts);
 // progress maximum and then each ordering pass as the progress value; an empty tally
 // gives the one entry ("-1", -1) and reports nothing. Throws Failure "Overflow".
 FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progress);
+// The same where no progress is shown.
+FrequencyTable sortByCount(const CharacterTally& tally);
 FrequencyTable sortByCount(QStringView text, ProgressDisplay& progress);
 
 } // namespace glyphtally

@@ -7,6 +7,23 @@
 
 namespace glyphtally {
 
+std::vector<ListViewModel::Item> resultRows(const FrequencyTable& table, CountMode mode, const QString& fileName)
+{
+    std::vector<ListViewModel::Item> rows;
+    rows.reserve(table.counts.size());
+    for (qsizetype i = 0; i < table.keys.size(); ++i) {
+        const QString& key = table.keys[i];
+        if (key == QStringView(SpaceKey))
+            continue;
+        const QString count = QString::number(table.counts[static_cast<std::size_t>(i)]);
+        if (mode == CountMode::OneCountForAllFiles)
+            rows.push_back({key, {count}, false});
+        else
+            rows.push_back({fileName, {key, count}, false});
+    }
+    return rows;
+}
+
 void appendResultRows(const CharacterTally& tally, ListViewModel& resultsList, const QString& fileName,
                       MainWindow& window)
 {
@@ -16,19 +33,7 @@ void appendResultRows(const CharacterTally& tally, ListViewModel& resultsList, c
     const std::optional<CountMode> mode = window.countMode();
     if (!mode)
         return;
-    std::vector<ListViewModel::Item> rows;
-    rows.reserve(table.counts.size());
-    for (qsizetype i = 0; i < table.keys.size(); ++i) {
-        const QString& key = table.keys[i];
-        if (key == QStringView(SpaceKey))
-            continue;
-        const QString count = QString::number(table.counts[static_cast<std::size_t>(i)]);
-        if (*mode == CountMode::OneCountForAllFiles)
-            rows.push_back({key, {count}, false});
-        else
-            rows.push_back({fileName, {key, count}, false});
-    }
-    resultsList.addItems(std::move(rows));
+    resultsList.addItems(resultRows(table, *mode, fileName));
 }
 
 void appendResultRows(QStringView text, ListViewModel& resultsList, const QString& fileName, MainWindow& window)

@@ -1,0 +1,53 @@
+#include "CounterReport.h"
+
+#include "core/HandlerTrap.h"
+#include "platform/Failure.h"
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+FailureRecord currentFailure(const QString& file)
+{
+    int number = 0;
+    try {
+        throw;
+    } catch (const Failure& failure) {
+        number = failure.number();
+    } catch (...) {
+    }
+    return {number, HandlerTrap::describeCurrentFailure(), file};
+}
+
+void printError(const QString& text)
+{
+    std::fprintf(stderr, "glyphtally: %s\n", text.toLocal8Bit().constData());
+}
+
+void CounterReport::print(const FailureRecord& failure)
+{
+    printError(failure.file.isEmpty() ? failure.description : failure.file + u": "_s + failure.description);
+}
+
+void CounterReport::fileUnreadable(const FailureRecord& failure)
+{
+    print(failure);
+    anyFailed_ = true;
+}
+
+void CounterReport::countFailed(const FailureRecord& failure)
+{
+    print(failure);
+    anyFailed_ = true;
+    countFailed_ = true;
+}
+
+void CounterReport::otherFailure(const QString& description)
+{
+    printError(description);
+    anyFailed_ = true;
+}
+
+} // namespace glyphtally

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+namespace glyphtally {
+
+// A failure of the counter as data: the classic number (0 where none is known), its text,
+// and the file it concerns, if any.
+struct FailureRecord
+{
+    int number = 0;
+    QString description;
+    QString file;
+};
+
+// The failure being handled, as a record about file.
+FailureRecord currentFailure(const QString& file);
+
+// Writes "glyphtally: TEXT" on standard error.
+void printError(const QString& text);
+
+// What went wrong in one run of the counter, told on standard error as it happens. A file
+// that could not be read leaves the count standing (the file counts as empty); a count
+// that failed as a whole ("Overflow") has no rows to write.
+class CounterReport
+{
+public:
+    void fileUnreadable(const FailureRecord& failure);
+    void countFailed(const FailureRecord& failure);
+    // Any other trouble that sets the exit status, such as a folder that could not be walked.
+    void otherFailure(const QString& description);
+
+    bool anyFailed() const { return anyFailed_; }
+    bool countHasFailed() const { return countFailed_; }
+
+private:
+    static void print(const FailureRecord& failure);
+
+    bool anyFailed_ = false;
+    bool countFailed_ = false;
+};
+
+} // namespace glyphtally

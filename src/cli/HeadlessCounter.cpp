@@ -1,0 +1,290 @@
+#include "HeadlessCounter.h"
+
+#include "ConsoleServices.h"
+#include "CountInputs.h"
+#include "CountOutput.h"
+#include "CountedRows.h"
+#include "CounterOptions.h"
+#include "CounterReport.h"
+#include "PartialCount.h"
+#include "core/CodePageSettings.h"
+#include "core/ErrorReportBox.h"
+#include "core/HandlerTrap.h"
+#include "core/Services.h"
+#include "counting/FileTallies.h"
+#include "documents/NativeDocumentReader.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/Failure.h"
+#include "platform/TextEncoding.h"
+#include "platform/native/IniSettingsStore.h"
+#include "platform/native/PosixFileSystem.h"
+#include "platform/native/QtEventLoop.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+namespace {
+
+// Ends a run early with its exit status, once the reason has been told.
+struct ExitStatus
+{
+    int code;
+};
+
+constexpr int Failed = 1;
+constexpr int UsageError = 2;
+
+[[noreturn]] void usageError(const QString& message = {}, bool withPages = false)
+{
+    if (!message.isEmpty())
+        printError(message);
+    if (withPages)
+        printUsage();
+    else
+        printUsageLines();
+    throw ExitStatus{UsageError};
+}
+
+// How a count reads its files, from the command line and the settings.
+struct CountPages
+{
+    AnsiCodePage codePage;
+    std::optional<TextEncodingRule> textRule;
+    std::optional<AnsiCodePage> documentPage;
+
+    PartialCountKind kindOf(const CounterOptions& options) const
+    {
+        return {options.word ? CountRunKind::Documents : CountRunKind::TextFiles,
+                options.separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles, codePage.name(),
+                textRule && textRule->readsByContent(), textRule ? textRule->page().name() : documentPage->name()};
+    }
+};
+
+// A bad page on the command line is a usage error; a bad setting needs mending where it is
+// kept.
+CountPages countPages(SettingsStore& settings, const CounterOptions& options)
+{
+    const auto settingError = [](const QString& key) {
+        printError(IniSettingsStore::fileName() + u": setting \""_s + key + u"\": "_s +
+                   HandlerTrap::describeCurrentFailure());
+        return ExitStatus{Failed};
+    };
+    std::optional<AnsiCodePage> codePage;
+    try {
+        codePage.emplace(configuredCodePage(settings));
+    } catch (const Failure& failure) {
+        if (options.codePage)
+            usageError(failure.description());
+        throw settingError(u"CodePage"_s);
+    }
+    // Only the fallback page can still be unknown.
+    try {
+        if (options.word)
+            return {*codePage, std::nullopt, configuredEightBitCodePage(settings)};
+        return {*codePage, configuredTextEncoding(settings), std::nullopt};
+    } catch (const Failure&) {
+        throw settingError(u"FallbackCodePage"_s);
+    }
+}
+
+// JSON is UTF-8 whatever is asked; tsv and csv take the encoding named on the command
+// line, else the code page.
+AnsiCodePage rowsEncoding(const CounterOptions& options, const QString& codePage)
+{
+    const ResultsFormat format = options.format.value_or(ResultsFormat::Tsv);
+    std::optional<AnsiCodePage> encoding;
+    try {
+        encoding.emplace(options.encoding ? *options.encoding : format == ResultsFormat::Json ? u"UTF-8"_s : codePage);
+    } catch (const Failure& failure) {
+        usageError(failure.description(), true);
+    }
+    if (format == ResultsFormat::Json && !encoding->isUtf8())
+        usageError(u"JSON is always written in UTF-8; --encoding "_s + *options.encoding +
+                   u" cannot be used with it"_s);
+    return *encoding;
+}
+
+void refuseOutputAmongInputs(FileSystem& fileSystem, const QStringList& inputs, const std::optional<QString>& output,
+                             const QString& what)
+{
+    if (!output)
+        return;
+    if (const auto input = inputThatIsTheOutput(fileSystem, inputs, *output)) {
+        printError(*output + u": the output file is one of the inputs ("_s + *input + u"); nothing was "_s + what);
+        throw ExitStatus{UsageError};
+    }
+}
+
+void refuseEmptyCount(int fileCount)
+{
+    if (fileCount == 0) {
+        printError(u"No files added."_s);
+        throw ExitStatus{Failed};
+    }
+}
+
+// Ends the count and delivers its output, unless the count failed: rows that stand in for
+// the true ones would mislead, so an older output file stays as it was.
+int deliver(CountConsumer& count, CountOutput& output, const CounterReport& report)
+{
+    count.finish();
+    if (report.countHasFailed())
+        return Failed;
+    output.commit();
+    return report.anyFailed() ? Failed : 0;
+}
+
+// The run of a command, its early ends and output failures turned into exit statuses.
+template <typename Run> int exitStatusOf(Run&& run)
+{
+    try {
+        return run();
+    } catch (const ExitStatus& exit) {
+        return exit.code;
+    } catch (const OutputFailure& failure) {
+        printError(failure.message);
+        return Failed;
+    } catch (...) {
+        printError(HandlerTrap::describeCurrentFailure());
+        return Failed;
+    }
+}
+
+CounterOptions countOptions(const QStringList& arguments)
+{
+    std::optional<CounterOptions> options = parseCountOptions(arguments);
+    if (!options)
+        usageError({}, true);
+    return *std::move(options);
+}
+
+int count(const CounterOptions& options)
+{
+    IniSettingsStore userSettings;
+    CodePageSetting settings(userSettings, options.codePage);
+    const CountPages pages = countPages(settings, options);
+    const std::optional<AnsiCodePage> encoding =
+        options.partial ? std::nullopt : std::optional(rowsEncoding(options, pages.codePage.name()));
+
+    CounterReport report;
+    ConsoleMessages messages(report);
+    NoDesktop desktop;
+    QtEventLoop eventLoop;
+    PosixFileSystem fileSystem;
+    Services services{messages, desktop,    desktop, desktop, desktop, desktop, eventLoop,
+                      settings, fileSystem, desktop, {},      {},      {},      QCoreApplication::applicationDirPath()};
+    ErrorReportBox errorBox(messages);
+    const QStringList files = filesToCount(options.paths, services, errorBox);
+    // A shard may hold an empty folder; the merge tells when all of them are empty.
+    if (!options.partial)
+        refuseEmptyCount(static_cast<int>(files.size()));
+    refuseOutputAmongInputs(fileSystem, files, options.output, u"counted or written"_s);
+
+    const PartialCountKind kind = pages.kindOf(options);
+    const std::unique_ptr<CountOutput> output = options.partial ? CountOutput::streamed(fileSystem, options.output)
+                                                                : CountOutput::heldBack(fileSystem, options.output);
+    std::unique_ptr<CountConsumer> consumer;
+    if (options.partial)
+        consumer = std::make_unique<PartialCountWriter>(kind, emptyTallyFor(kind.run), *output);
+    else
+        consumer =
+            std::make_unique<CountedRows>(kind.mode, emptyTallyFor(kind.run),
+                                          options.format.value_or(ResultsFormat::Tsv), *encoding, *output, report);
+
+    const AnsiCodePage documentPage = pages.documentPage.value_or(AnsiCodePage());
+    const FileTallyOptions engine{
+        .kind = kind.run,
+        .fileSystem = fileSystem,
+        .encoding = pages.textRule ? &*pages.textRule : nullptr,
+        .makeReader = [&documentPage] { return std::make_unique<NativeDocumentReader>(documentPage); },
+        .jobs = options.jobs};
+    tallyFiles(engine, files, [&](FileTally& file) {
+        std::optional<FailureRecord> unreadable;
+        if (file.failure)
+            unreadable = FailureRecord{0, *file.failure, file.path};
+        consumer->addFile({file.path, unreadable});
+        consumer->addTally(file.tally);
+    });
+    return deliver(*consumer, *output, report);
+}
+
+CounterOptions mergeOptions(const QStringList& arguments)
+{
+    std::optional<CounterOptions> options = parseMergeOptions(arguments);
+    if (!options)
+        usageError({}, true);
+    return *std::move(options);
+}
+
+[[noreturn]] void refusePartial(const PartialCountError& error)
+{
+    printError(error.message);
+    if (error.usage)
+        printUsageLines();
+    throw ExitStatus{error.usage ? UsageError : Failed};
+}
+
+// The kind every partial count was made as; refuses partials not made alike.
+PartialCountKind commonKind(const QStringList& partials)
+{
+    std::optional<PartialCountKind> first;
+    for (const QString& path : partials) {
+        try {
+            const PartialCountKind kind = PartialCountReader(path).kind();
+            if (first && kind != *first)
+                throw PartialCountError{path + u": made as "_s + kind.describe() + u", unlike "_s + partials.front() +
+                                            u" ("_s + first->describe() + u"); only partial counts made alike merge"_s,
+                                        true};
+            first = kind;
+        } catch (const PartialCountError& error) {
+            refusePartial(error);
+        }
+    }
+    return *first;
+}
+
+int merge(const CounterOptions& options)
+{
+    const PartialCountKind kind = commonKind(options.paths);
+    const AnsiCodePage encoding = rowsEncoding(options, kind.codePage);
+    PosixFileSystem fileSystem;
+    refuseOutputAmongInputs(fileSystem, options.paths, options.output, u"merged or written"_s);
+
+    CounterReport report;
+    const std::unique_ptr<CountOutput> output = CountOutput::heldBack(fileSystem, options.output);
+    CountedRows rows(kind.mode, emptyTallyFor(kind.run), options.format.value_or(ResultsFormat::Tsv), encoding, *output,
+                     report);
+    CharacterTally scratch = emptyTallyFor(kind.run);
+    for (const QString& path : options.paths) {
+        try {
+            PartialCountReader partial(path);
+            if (partial.kind() != kind)
+                throw PartialCountError{path + u": changed while it was merged"_s, false};
+            partial.readCount(rows, scratch);
+        } catch (const PartialCountError& error) {
+            refusePartial(error);
+        }
+    }
+    refuseEmptyCount(rows.fileCount());
+    return deliver(rows, *output, report);
+}
+
+} // namespace
+
+int RunHeadlessCounter(const QStringList& arguments)
+{
+    return exitStatusOf([&] { return count(countOptions(arguments)); });
+}
+
+int RunPartialMerge(const QStringList& arguments)
+{
+    return exitStatusOf([&] { return merge(mergeOptions(arguments)); });
+}
+
+} // namespace glyphtally

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "CharacterTally.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace glyphtally {
+
+class DocumentReader;
+class FileSystem;
+class TextEncodingRule;
+
+// What a count run reads: text files, or word-processor documents through a reader.
+enum class CountRunKind { TextFiles, Documents };
+
+// An empty tally that leaves out what a run of that kind takes out of the counted text:
+// line breaks, and for documents also the cell-end bell.
+CharacterTally emptyTallyFor(CountRunKind kind);
+
+// Tallies one text file as the text run counts it: each chunk followed by the space that
+// joins it to the next (the joint's line breaks are never counted). afterChunk, if any, is
+// called after each chunk. Throws the file's failure; what tally holds is void then.
+void tallyTextFile(FileSystem& fileSystem, const TextEncodingRule& encoding, const QString& path, CharacterTally& tally,
+                   const std::function<void()>& afterChunk = {});
+// A text file that cannot be read counts as an empty one: one empty chunk and its joint.
+void tallyUnreadableTextFile(CharacterTally& tally);
+
+struct FileTally
+{
+    int number = 0; // 1-based position in the list
+    QString path;
+    // Exactly the tally the window's run makes of this file; an unreadable file is tallied
+    // as the run counts it (see tallyUnreadableTextFile; an empty text for a document).
+    CharacterTally tally;
+    // Why the file could not be read (the description the error box would show), if so.
+    std::optional<QString> failure;
+};
+
+struct FileTallyOptions
+{
+    CountRunKind kind = CountRunKind::TextFiles;
+    FileSystem& fileSystem;
+    // Text files: how they are decoded, looked up once for the whole run.
+    const TextEncodingRule* encoding = nullptr;
+    // Documents: a fresh reader, called once for each document and never shared between
+    // threads. A null reader fails the document as the window's run does.
+    std::function<std::unique_ptr<DocumentReader>()> makeReader;
+    // 1: everything on the calling thread. More: files counted at once, and a large text
+    // file split into ranges of rangeBytes counted at once.
+    int jobs = 1;
+    // Rounded up to a whole number of chunks; small values are for tests.
+    std::int64_t rangeBytes = std::int64_t(8) << 20;
+};
+
+// Tallies the files with up to options.jobs threads and hands each file's tally to onFile
+// on the calling thread, in list order, as soon as it and every file before it are done.
+// The FileTally is reused once onFile returns: keep what is needed (copying or moving the
+// tally out is fine). Only a few tallies per thread exist at once, so memory stays flat
+// however long the list. A failure thrown by onFile stops the run and travels on.
+void tallyFiles(const FileTallyOptions& options, const QStringList& paths,
+                const std::function<void(FileTally&)>& onFile);
+
+} // namespace glyphtally
