@@ -448,13 +448,13 @@ def count_shards(
 
 
 def report(outcomes: Sequence[ShardOutcome]) -> bool:
-    """Prints the counter's messages in list order, as one run prints them, and names each
-    shard that was not counted; true when all were."""
+    """Names each shard that was not counted, with what the counter said; true when all were.
+    (The files a counted shard could not read are named again by the merge, in list order.)"""
     counted = True
     for n, outcome in enumerate(outcomes):
-        sys.stderr.buffer.write(outcome.messages)
-        sys.stderr.buffer.flush()
         if failure := outcome.failure():
+            sys.stderr.buffer.write(outcome.messages)
+            sys.stderr.buffer.flush()
             print(f"{PROGRAM}: shard {n + 1} ({describe(outcome.paths)}) was not counted: {failure}", file=sys.stderr)
             counted = False
     return counted
