@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Dask runner's overhead against one run of the counter on the same corpus: 2,000 text
 # files of 128 KiB (256 MiB) in the page cache, counted by `glyphtally --count` and by
-# contrib/dask/glyphtally_dask.py on a local cluster of two worker processes, started by the
-# runner itself and already running (--scheduler); one count and separate counts; best of N.
+# contrib/dask/glyphtally_dask.py with two worker processes: a LocalCluster the runner starts
+# itself, and a cluster already running (dask-scheduler and dask-worker, --scheduler); one
+# count and separate counts; best of N.
 #
 # usage: bench/dask/run.sh BUILD_DIR [RUNS]     (needs python3-distributed)
 # The corpus is made in /tmp and removed at the end.
@@ -18,8 +19,11 @@ counter="$(realpath "$build/bin/glyphtally")"
 
 work=$(mktemp -d /tmp/glyphtally-bench-dask.XXXXXX)
 scheduler_pid=""
+workers_pid=""
 cleanup() {
-    [[ -n "$scheduler_pid" ]] && kill "$scheduler_pid" 2>/dev/null && wait "$scheduler_pid" 2>/dev/null
+    for pid in $workers_pid $scheduler_pid; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -52,16 +56,15 @@ best_of() { # prints the best wall time of the command in seconds
     printf '%.2f' "$best"
 }
 
-# A cluster that is already up, as on a real one: what remains is the runner's own cost.
-"$python" - "$work/address" <<'PY' &
-import signal, sys, time, distributed
-with distributed.LocalCluster(n_workers=2, threads_per_worker=1, dashboard_address=None) as cluster:
-    open(sys.argv[1], "w").write(cluster.scheduler_address)
-    signal.sigwait({signal.SIGTERM})
-PY
+# A cluster that is already up, as on a real one, started as a real one is: what remains is
+# the runner's own cost.
+dask-scheduler --scheduler-file "$work/scheduler.json" --port 0 --no-dashboard >"$work/scheduler.log" 2>&1 &
 scheduler_pid=$!
-for _ in $(seq 120); do [[ -s "$work/address" ]] && break; sleep 0.5; done
-address=$(cat "$work/address")
+dask-worker --scheduler-file "$work/scheduler.json" --nworkers 2 --nthreads 1 --no-dashboard \
+    --local-directory "$work/dask" >"$work/workers.log" 2>&1 &
+workers_pid=$!
+for _ in $(seq 120); do [[ -s "$work/scheduler.json" ]] && break; sleep 0.5; done
+address=$("$python" -c "import json, sys; print(json.load(open(sys.argv[1]))['address'])" "$work/scheduler.json")
 
 ratio() { "$python" -c "print(f'{$1 / $2:.2f}')"; }
 echo "| 2,000 files, 256 MiB, page cache, best of $runs | single run | runner, own LocalCluster | ratio | runner, running cluster | ratio |"

@@ -39,6 +39,10 @@ LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
 MAX_ARGUMENT_BYTES = 512 * 1024
 
 
+# How long a scheduler may take to answer and to have a worker.
+WAIT_SECONDS = 60
+
+
 def locale_environment() -> dict[str, Optional[str]]:
     return {name: os.environ.get(name) for name in LOCALE_VARIABLES}
 
@@ -278,8 +282,10 @@ class Unit:
 
 def expand_entries(
     entries: Sequence[str], code_page: Optional[str], environment: dict[str, Optional[str]], whole_folders: bool
-) -> list[Unit]:
-    """The list as the counter would take it, with sizes; run where the files are."""
+) -> list[tuple[str, int]]:
+    """The list as the counter would take it, each path with its size; runs where the files
+    are. Plain pairs travel back through Dask many times faster than objects of a class
+    defined in this script, which would carry the class along one by one."""
     page = counter_code_page(code_page, environment)
     units = []
     for entry in entries:
@@ -293,7 +299,7 @@ def expand_entries(
                 units.append(Unit(entry, sum(file.size for file in files)))
             elif not whole_folders:
                 units += files
-    return units
+    return [(unit.path, unit.size) for unit in units]
 
 
 def cut_into_shards(units: Sequence[Unit], shards: Optional[int], shard_size: Optional[int]) -> list[list[str]]:
@@ -394,12 +400,15 @@ def connect(arguments: argparse.Namespace, closing: contextlib.ExitStack) -> "di
     import distributed
 
     if arguments.scheduler:
-        return closing.enter_context(distributed.Client(arguments.scheduler))
+        client = closing.enter_context(distributed.Client(arguments.scheduler, timeout=WAIT_SECONDS))
+        # Tasks wait for a worker forever; a cluster without any is better said at once.
+        client.wait_for_workers(1, timeout=WAIT_SECONDS)
+        return client
     cluster = distributed.LocalCluster(
         n_workers=arguments.workers,
         threads_per_worker=1,
         processes=True,
-        dashboard_address=None,
+        dashboard_address=":0",
         silence_logs=logging.ERROR,
     )
     closing.enter_context(cluster)
@@ -470,9 +479,10 @@ def run(arguments: argparse.Namespace) -> int:
             client = connect(arguments, closing)
             # The walk runs on a worker: the storage is theirs, and may not be mounted here.
             environment = locale_environment()
-            units = client.submit(
+            pairs = client.submit(
                 expand_entries, entries, arguments.codepage, environment, arguments.whole_folders
             ).result()
+            units = [Unit(path, size) for path, size in pairs]
             if not units:
                 units, arguments.shards = [Unit(entry, 0) for entry in entries], 1  # the counter says why
             if arguments.output and (counted := input_that_is(arguments.output, units)):

@@ -114,7 +114,7 @@ def main() -> int:
         dask.config.set({"temporary-directory": str(work / "dask")})
         failures = 0
         cluster = distributed.LocalCluster(
-            n_workers=2, threads_per_worker=1, dashboard_address=None, silence_logs=logging.CRITICAL
+            n_workers=2, threads_per_worker=1, dashboard_address=":0", silence_logs=logging.CRITICAL
         )
         with cluster:
             for case in cases:
