@@ -1,4 +1,4 @@
-#!/usr/bin/python3
+#!/usr/bin/env -S PYTHONCOERCECLOCALE=0 /usr/bin/python3
 """Counts the characters of a corpus on a Dask cluster with glyphtally.
 
 The list of files and folders is cut into shards in list order; each shard is counted on a
@@ -31,7 +31,8 @@ if TYPE_CHECKING:
 PROGRAM = "glyphtally_dask"
 
 # The locale decides how the counter reads text files and names folders, so the shards run
-# in the locale this command runs in, as one glyphtally run started here would.
+# in the locale this command runs in, as one glyphtally run started here would. (The first
+# line keeps Python from turning an unset or C locale into C.UTF-8 on the way.)
 LOCALE_VARIABLES = ("LC_ALL", "LC_CTYPE", "LANG")
 
 # A shard's paths travel on the counter's command line; staying far below the kernel's

@@ -13,6 +13,7 @@ import sys
 import tempfile
 from dataclasses import dataclass, field
 from pathlib import Path
+from typing import Optional
 
 SKIPPED = 77
 HANG_GUARD_SECONDS = 240
@@ -24,7 +25,7 @@ class Case:
     count: list[str]  # options of both the single run and the runner
     runner: list[str] = field(default_factory=list)  # options of the runner alone
     merge: list[str] = field(default_factory=list)  # output options of both
-    locale: str = "C.UTF-8"
+    locale: Optional[str] = "C.UTF-8"  # None: no locale variable at all, as under cron or CI
     own_cluster: bool = False
 
 
@@ -62,10 +63,11 @@ def make_corpus(root: Path) -> list[str]:
     return [str(single), str(tree), str(latin), str(root / "many") + "/", str(bom), str(tree / "Sub"), str(single)]
 
 
-def environment(work: Path, locale: str) -> dict[str, str]:
+def environment(work: Path, locale: Optional[str]) -> dict[str, str]:
     env = {k: v for k, v in os.environ.items() if not k.startswith(("LC_", "LANG"))}
+    if locale:
+        env["LC_ALL"] = locale
     env.update(
-        LC_ALL=locale,
         HOME=str(work / "home"),
         XDG_CONFIG_HOME=str(work / "config"),
         TMPDIR=str(work / "tmp"),
@@ -108,6 +110,7 @@ def main() -> int:
             Case("one count in the C locale (windows-1252)", [], ["--shards", "3"], locale="C"),
             Case("separate counts in the C locale, UTF-8 out", ["--separate"], [], ["--encoding", "UTF-8"], "C"),
             Case("word mode, named code page", ["--word", "--codepage", "windows-1252"], ["--shards", "4"]),
+            Case("separate counts with no locale set (windows-1252)", ["--separate"], ["--shards", "3"], locale=None),
         ]
         # The test's own cluster: its workers see the same settings and temporary folders.
         os.environ.update(environment(work, "C.UTF-8"))
@@ -122,7 +125,8 @@ def main() -> int:
                 paths = entries + [missing] if case.name.startswith("one count, a shard") else entries
                 single = run([glyphtally, "--count", *case.count, *case.merge, *paths], env)
                 where = [] if case.own_cluster else ["--scheduler", cluster.scheduler_address]
-                command = [sys.executable, runner, "--glyphtally", glyphtally, *where]
+                # Started as a program, the runner sees the locale as it was given.
+                command = [runner, "--glyphtally", glyphtally, *where]
                 command += [*case.runner, *case.count, *case.merge]
                 if case.name.startswith("separate counts, five"):
                     command += [*entries[:3], "--list", str(listed)]
