@@ -78,3 +78,12 @@ for mode in "" "--separate"; do
         <("$python" "$runner" --glyphtally "$counter" --scheduler "$address" $mode "$work/corpus")
     echo "| ${mode:-one count} | $single s | $own s | $(ratio "$own" "$single")x | $running s | $(ratio "$running" "$single")x |"
 done
+
+# What any run costs, whatever the corpus: one 128 KiB file.
+small="$work/corpus/00/0000.txt"
+single=$(best_of "$counter" --count "$small")
+running=$(best_of "$python" "$runner" --glyphtally "$counter" --scheduler "$address" "$small")
+echo
+echo "| one 128 KiB file, best of $runs | single run | runner, running cluster |"
+echo "|---|---|---|"
+echo "| one count | $single s | $running s |"
