@@ -14,6 +14,7 @@ from __future__ import annotations
 import argparse
 import codecs
 import contextlib
+import io
 import locale
 import logging
 import os
@@ -69,7 +70,9 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
         "of one glyphtally --count run over the same list.",
     )
     parser.add_argument("paths", nargs="*", metavar="PATH", help="files and folders every worker can read")
-    parser.add_argument("--list", metavar="FILE", help="a file naming one path per line (UTF-8), after the PATHs")
+    parser.add_argument(
+        "--list", metavar="FILE", help="a file naming one path per line (UTF-8; - for standard input), after the PATHs"
+    )
     parser.add_argument("--scheduler", metavar="ADDRESS", help="a running scheduler, e.g. tcp://host:8786")
     parser.add_argument("--workers", type=positive, default=2, help="worker processes of the local cluster (2)")
     parser.add_argument("--shards", type=positive, help="cut the list into this many shards")
@@ -97,7 +100,12 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
 def read_list(arguments: argparse.Namespace) -> list[str]:
     entries = list(arguments.paths)
     if arguments.list:
-        with open(arguments.list, encoding="utf-8", errors="surrogateescape") as names:
+        with contextlib.ExitStack() as closing:
+            names = (
+                io.TextIOWrapper(sys.stdin.buffer, encoding="utf-8", errors="surrogateescape")
+                if arguments.list == "-"
+                else closing.enter_context(open(arguments.list, encoding="utf-8", errors="surrogateescape"))
+            )
             entries += [line.rstrip("\r\n") for line in names if line.rstrip("\r\n")]
     return entries
 
@@ -333,7 +341,8 @@ class ShardResult:
 def count_shard(
     program: str, options: Sequence[str], paths: Sequence[str], environment: dict[str, Optional[str]]
 ) -> ShardResult:
-    """Runs on a worker: the shard's partial count, through a file beside nothing else."""
+    """Runs on a worker: the shard's partial count, written to a temporary file of its own and
+    returned as bytes, with what the counter said on standard error."""
     env = dict(os.environ)
     for name, value in environment.items():
         if value is None:
