@@ -27,33 +27,32 @@ public:
     void finish()
     {
         put(formatter_.end(rowCount_ == 0));
-        pending_ += encoder_.encode({}, true);
-        flush();
+        flush(true);
     }
 
 private:
-    static constexpr qsizetype FlushSize = 1 << 16;
+    // Text is encoded in large pieces: one call of the converter a row would cost more
+    // than the row.
+    static constexpr qsizetype FlushLength = 1 << 15;
 
     void put(const QString& piece)
     {
-        if (piece.isEmpty())
-            return;
-        pending_ += encoder_.encode(piece);
-        if (pending_.size() >= FlushSize)
-            flush();
+        pending_ += piece;
+        if (pending_.size() >= FlushLength)
+            flush(false);
     }
 
-    void flush()
+    void flush(bool last)
     {
-        output_.write(pending_);
-        pending_.clear();
+        output_.write(encoder_.encode(pending_, last));
+        pending_.resize(0);
     }
 
     ResultsFormatter formatter_;
     AnsiCodePage::StreamEncoder encoder_;
     CountOutput& output_;
-    QByteArray pending_;
-    int rowCount_ = 0;
+    QString pending_;
+    qint64 rowCount_ = 0;
 };
 
 CountedRows::CountedRows(CountMode mode, CharacterTally emptyTally, ResultsFormat format, const AnsiCodePage& encoding,

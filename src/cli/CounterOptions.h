@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace glyphtally {
@@ -21,6 +22,9 @@ struct CounterOptions
     std::optional<ResultsFormat> format;
     std::optional<QString> output;
     int jobs = 1;
+    // Ranges of this many bytes for the engine to split large text files into, in place of
+    // its own; no option sets it, tests do, to split files at awkward points.
+    std::optional<std::int64_t> rangeBytes;
     QStringList paths; // files and folders to count, or the partial counts to merge
 };
 

@@ -164,54 +164,68 @@ CounterOptions countOptions(const QStringList& arguments)
     return *std::move(options);
 }
 
-int count(const CounterOptions& options)
+// The files of the count in order, folders walked as the window walks a dropped folder.
+QStringList listFiles(const QStringList& paths, SettingsStore& settings, FileSystem& fileSystem, CounterReport& report)
 {
-    IniSettingsStore userSettings;
-    CodePageSetting settings(userSettings, options.codePage);
-    const CountPages pages = countPages(settings, options);
-    const std::optional<AnsiCodePage> encoding =
-        options.partial ? std::nullopt : std::optional(rowsEncoding(options, pages.codePage.name()));
-
-    CounterReport report;
     ConsoleMessages messages(report);
     NoDesktop desktop;
     QtEventLoop eventLoop;
-    PosixFileSystem fileSystem;
     Services services{messages, desktop,    desktop, desktop, desktop, desktop, eventLoop,
                       settings, fileSystem, desktop, {},      {},      {},      QCoreApplication::applicationDirPath()};
     ErrorReportBox errorBox(messages);
-    const QStringList files = filesToCount(options.paths, services, errorBox);
-    // A shard may hold an empty folder; the merge tells when all of them are empty.
-    if (!options.partial)
-        refuseEmptyCount(static_cast<int>(files.size()));
-    refuseOutputAmongInputs(fileSystem, files, options.output, u"counted or written"_s);
+    return filesToCount(paths, services, errorBox);
+}
 
-    const PartialCountKind kind = pages.kindOf(options);
-    const std::unique_ptr<CountOutput> output = options.partial ? CountOutput::streamed(fileSystem, options.output)
-                                                                : CountOutput::heldBack(fileSystem, options.output);
-    std::unique_ptr<CountConsumer> consumer;
-    if (options.partial)
-        consumer = std::make_unique<PartialCountWriter>(kind, emptyTallyFor(kind.run), *output);
-    else
-        consumer =
-            std::make_unique<CountedRows>(kind.mode, emptyTallyFor(kind.run),
-                                          options.format.value_or(ResultsFormat::Tsv), *encoding, *output, report);
-
+// Hands every file and its tally, in list order, to count.
+void tallyInOrder(const QStringList& files, const CountPages& pages, const CounterOptions& options,
+                  FileSystem& fileSystem, CountConsumer& count)
+{
     const AnsiCodePage documentPage = pages.documentPage.value_or(AnsiCodePage());
-    const FileTallyOptions engine{
-        .kind = kind.run,
+    FileTallyOptions engine{
+        .kind = options.word ? CountRunKind::Documents : CountRunKind::TextFiles,
         .fileSystem = fileSystem,
         .encoding = pages.textRule ? &*pages.textRule : nullptr,
         .makeReader = [&documentPage] { return std::make_unique<NativeDocumentReader>(documentPage); },
         .jobs = options.jobs};
-    tallyFiles(engine, files, [&](FileTally& file) {
+    if (options.rangeBytes)
+        engine.rangeBytes = *options.rangeBytes;
+    tallyFiles(engine, files, [&count](FileTally& file) {
         std::optional<FailureRecord> unreadable;
         if (file.failure)
             unreadable = FailureRecord{0, *file.failure, file.path};
-        consumer->addFile({file.path, unreadable});
-        consumer->addTally(file.tally);
+        count.addFile({file.path, unreadable});
+        count.addTally(file.tally);
     });
-    return deliver(*consumer, *output, report);
+}
+
+int countFiles(const CounterOptions& options)
+{
+    IniSettingsStore userSettings;
+    CodePageSetting settings(userSettings, options.codePage);
+    const CountPages pages = countPages(settings, options);
+    const PartialCountKind kind = pages.kindOf(options);
+    const std::optional<AnsiCodePage> encoding =
+        options.partial ? std::nullopt : std::optional(rowsEncoding(options, kind.codePage));
+
+    CounterReport report;
+    PosixFileSystem fileSystem;
+    const QStringList files = listFiles(options.paths, settings, fileSystem, report);
+    // A shard may be an empty folder; the merge tells when all of them are.
+    if (!options.partial)
+        refuseEmptyCount(static_cast<int>(files.size()));
+    refuseOutputAmongInputs(fileSystem, files, options.output, u"counted or written"_s);
+
+    if (options.partial) {
+        const std::unique_ptr<CountOutput> output = CountOutput::streamed(fileSystem, options.output);
+        PartialCountWriter partial(kind, emptyTallyFor(kind.run), *output);
+        tallyInOrder(files, pages, options, fileSystem, partial);
+        return deliver(partial, *output, report);
+    }
+    const std::unique_ptr<CountOutput> output = CountOutput::heldBack(fileSystem, options.output);
+    CountedRows rows(kind.mode, emptyTallyFor(kind.run), options.format.value_or(ResultsFormat::Tsv), *encoding,
+                     *output, report);
+    tallyInOrder(files, pages, options, fileSystem, rows);
+    return deliver(rows, *output, report);
 }
 
 CounterOptions mergeOptions(const QStringList& arguments)
@@ -231,12 +245,12 @@ CounterOptions mergeOptions(const QStringList& arguments)
 }
 
 // The kind every partial count was made as; refuses partials not made alike.
-PartialCountKind commonKind(const QStringList& partials)
+PartialCountKind commonKind(FileSystem& fileSystem, const QStringList& partials)
 {
     std::optional<PartialCountKind> first;
     for (const QString& path : partials) {
         try {
-            const PartialCountKind kind = PartialCountReader(path).kind();
+            const PartialCountKind kind = PartialCountReader(fileSystem, path).kind();
             if (first && kind != *first)
                 throw PartialCountError{path + u": made as "_s + kind.describe() + u", unlike "_s + partials.front() +
                                             u" ("_s + first->describe() + u"); only partial counts made alike merge"_s,
@@ -249,11 +263,11 @@ PartialCountKind commonKind(const QStringList& partials)
     return *first;
 }
 
-int merge(const CounterOptions& options)
+int mergePartials(const CounterOptions& options)
 {
-    const PartialCountKind kind = commonKind(options.paths);
-    const AnsiCodePage encoding = rowsEncoding(options, kind.codePage);
     PosixFileSystem fileSystem;
+    const PartialCountKind kind = commonKind(fileSystem, options.paths);
+    const AnsiCodePage encoding = rowsEncoding(options, kind.codePage);
     refuseOutputAmongInputs(fileSystem, options.paths, options.output, u"merged or written"_s);
 
     CounterReport report;
@@ -263,7 +277,7 @@ int merge(const CounterOptions& options)
     CharacterTally scratch = emptyTallyFor(kind.run);
     for (const QString& path : options.paths) {
         try {
-            PartialCountReader partial(path);
+            PartialCountReader partial(fileSystem, path);
             if (partial.kind() != kind)
                 throw PartialCountError{path + u": changed while it was merged"_s, false};
             partial.readCount(rows, scratch);
@@ -279,12 +293,22 @@ int merge(const CounterOptions& options)
 
 int RunHeadlessCounter(const QStringList& arguments)
 {
-    return exitStatusOf([&] { return count(countOptions(arguments)); });
+    return exitStatusOf([&] { return countFiles(countOptions(arguments)); });
 }
 
 int RunPartialMerge(const QStringList& arguments)
 {
-    return exitStatusOf([&] { return merge(mergeOptions(arguments)); });
+    return exitStatusOf([&] { return mergePartials(mergeOptions(arguments)); });
+}
+
+int runCount(const CounterOptions& options)
+{
+    return exitStatusOf([&] { return countFiles(options); });
+}
+
+int runMerge(const CounterOptions& options)
+{
+    return exitStatusOf([&] { return mergePartials(options); });
 }
 
 } // namespace glyphtally

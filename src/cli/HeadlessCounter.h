@@ -4,6 +4,8 @@
 
 namespace glyphtally {
 
+struct CounterOptions;
+
 // glyphtally --count [--separate] [--word] [--codepage NAME] [--jobs N] [--format tsv|csv|json]
 //                    [--encoding NAME] [--output FILE] PATH...
 //
@@ -24,5 +26,9 @@ int RunHeadlessCounter(const QStringList& arguments);
 // writes, with the same exit status. Partial counts that were not made alike, or are not
 // partial counts of this version, are a usage error; a damaged one fails with 1.
 int RunPartialMerge(const QStringList& arguments);
+
+// The same from options already parsed.
+int runCount(const CounterOptions& options);
+int runMerge(const CounterOptions& options);
 
 } // namespace glyphtally

@@ -1,6 +1,8 @@
 #include "PartialCount.h"
 
 #include "CountOutput.h"
+#include "platform/Failure.h"
+#include "platform/seams/FileSystem.h"
 
 #include <QtEndian>
 
@@ -71,6 +73,8 @@ class FieldReader
 {
 public:
     explicit FieldReader(QByteArrayView bytes) : rest_(bytes) {}
+    // It reads in place: the bytes must outlive it.
+    explicit FieldReader(QByteArray&&) = delete;
 
     std::uint8_t u8() { return take<std::uint8_t>(); }
     std::uint32_t u32() { return qFromLittleEndian(take<std::uint32_t>()); }
@@ -258,11 +262,14 @@ void PartialCountWriter::finish()
     writeRecord(records::End, end.bytes());
 }
 
-PartialCountReader::PartialCountReader(const QString& path) : path_(path), file_(path)
+PartialCountReader::PartialCountReader(FileSystem& fileSystem, const QString& path) : path_(path)
 {
-    if (!file_.open(QIODevice::ReadOnly))
-        refuse(file_.errorString());
-    const QByteArray start = file_.read(Magic.size() + 4);
+    try {
+        file_ = fileSystem.openForReading(path);
+    } catch (const Failure& failure) {
+        refuse(failure.description());
+    }
+    const QByteArray start = readBytes(Magic.size() + 4, true);
     if (start.size() < qsizetype(Magic.size()) || QByteArrayView(start).first(Magic.size()) != QByteArrayView(Magic))
         refuse(u"not a partial count"_s, true);
     FieldReader version(QByteArrayView(start).sliced(Magic.size()));
@@ -286,15 +293,37 @@ void PartialCountReader::refuse(const QString& why, bool usage) const
     throw PartialCountError{path_ + u": "_s + why, usage};
 }
 
-QByteArray PartialCountReader::readBytes(qint64 size)
+bool PartialCountReader::fillBuffer()
 {
-    QByteArray bytes = file_.read(size);
-    if (bytes.size() != size) {
-        if (file_.error() != QFileDevice::NoError)
-            refuse(file_.errorString());
-        refuse(u"truncated partial count"_s);
+    constexpr qsizetype Piece = 1 << 16;
+    buffer_.remove(0, buffered_);
+    buffered_ = 0;
+    const qsizetype kept = buffer_.size();
+    buffer_.resize(kept + Piece);
+    std::int64_t read = 0;
+    try {
+        read = file_->read(buffer_.data() + kept, Piece);
+    } catch (const Failure& failure) {
+        refuse(failure.description());
     }
+    buffer_.resize(kept + qsizetype(read));
+    return read > 0;
+}
+
+QByteArray PartialCountReader::readBytes(qsizetype size, bool shortAllowed)
+{
+    while (buffer_.size() - buffered_ < size && fillBuffer()) {
+    }
+    if (buffer_.size() - buffered_ < size && !shortAllowed)
+        refuse(u"truncated partial count"_s);
+    QByteArray bytes = buffer_.sliced(buffered_, std::min(size, buffer_.size() - buffered_));
+    buffered_ += bytes.size();
     return bytes;
+}
+
+bool PartialCountReader::atEnd()
+{
+    return buffered_ == buffer_.size() && !fillBuffer();
 }
 
 PartialCountReader::Record PartialCountReader::readRecord()
@@ -306,9 +335,12 @@ PartialCountReader::Record PartialCountReader::readRecord()
     if (size > LongestPayload)
         refuse(u"damaged partial count (a record of %1 bytes)"_s.arg(size));
     QByteArray payload = readBytes(size);
-    FieldReader check(readBytes(4));
+    const QByteArray crc = readBytes(4);
+    FieldReader check(crc);
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION // a fuzzer would hardly ever get past the check
     if (check.u32() != crc32(payload, crc32(start)))
         refuse(u"damaged partial count (a record fails its check)"_s);
+#endif
     return {kind, std::move(payload)};
 }
 
@@ -342,7 +374,7 @@ void PartialCountReader::readCount(CountConsumer& consumer, CharacterTally& scra
             if (!fields.isWhole() || count < 0 || std::uint64_t(count) != files || tallyDue ||
                 (!separate && !tallyRead))
                 damaged(u"its end does not match its files"_s);
-            if (!file_.atEnd())
+            if (!atEnd())
                 damaged(u"bytes after its end"_s);
             return;
         } else {

@@ -5,7 +5,6 @@
 #include "counting/CharacterTally.h"
 #include "counting/FileTallies.h"
 
-#include <QFile>
 #include <QString>
 
 #include <cstdint>
@@ -13,7 +12,9 @@
 
 namespace glyphtally {
 
+class ByteReader;
 class CountOutput;
+class FileSystem;
 
 // How a partial count was made: what must be alike for partial counts to merge into what
 // one count over all their files gives.
@@ -65,7 +66,7 @@ class PartialCountReader
 {
 public:
     // Opens the file and reads the header. Throws PartialCountError.
-    explicit PartialCountReader(const QString& path);
+    PartialCountReader(FileSystem& fileSystem, const QString& path);
     ~PartialCountReader();
     PartialCountReader(const PartialCountReader&) = delete;
     PartialCountReader& operator=(const PartialCountReader&) = delete;
@@ -84,11 +85,17 @@ private:
         QByteArray payload;
     };
     Record readRecord();
-    QByteArray readBytes(qint64 size);
+    // size bytes, or fewer at the end of the file only when shortAllowed; else refuses.
+    QByteArray readBytes(qsizetype size, bool shortAllowed = false);
+    bool atEnd();
+    // Reads on, keeping what is left in buffer_; false at the end of the file.
+    bool fillBuffer();
     [[noreturn]] void refuse(const QString& why, bool usage = false) const;
 
     QString path_;
-    QFile file_;
+    std::unique_ptr<ByteReader> file_;
+    QByteArray buffer_;
+    qsizetype buffered_ = 0; // where the bytes not yet read start in buffer_
     PartialCountKind kind_;
 };
 

@@ -4,6 +4,16 @@
 #include "core/HandlerTrap.h"
 #include "documents/DocumentReader.h"
 #include "platform/Failure.h"
+#include "platform/TextEncoding.h"
+#include "platform/seams/FileSystem.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace glyphtally {
 
@@ -69,9 +79,269 @@ void tallyUnreadableTextFile(CharacterTally& tally)
     tally.addRun(ChunkJointSpace, 1);
 }
 
+namespace {
+
+// One piece of work for a thread: a whole file, or one range of a large text file.
+struct TallyTask
+{
+    int number = 0; // the file's, 1-based
+    FileTally* slot = nullptr;
+    bool done = false;
+    // A whole file: found large and to be read in ranges of this kind (not read yet).
+    TextRanges splitAs = TextRanges::None;
+    std::int64_t size = 0;
+    // A range.
+    bool isRange = false;
+    TextRanges ranges = TextRanges::None;
+    std::int64_t start = 0;
+    std::optional<std::int64_t> end; // none: to the end of the file
+    bool usable = true;              // read as the file's whole reading reads it
+};
+
+// Files counted on worker threads and handed on in list order by the calling thread. Each
+// file is one task; a thread that finds a large text file that can be read in ranges
+// leaves it to the calling thread, which, when the file's turn comes, has its ranges
+// counted before everything else and merges them in order.
+//
+// The tallies come from a small pool: a file takes one when it is handed out and gives it
+// back once it has been handed on, and the ranges of the one file being split have a slot
+// per thread, so no more tallies are alive however many files and ranges there are. The
+// calling thread wakes for a few finished files at a time, not for each.
+class ParallelTallies
+{
+public:
+    // More threads than this would only hold more tallies.
+    static constexpr int MaxJobs = 64;
+
+    ParallelTallies(const FileTallyOptions& options, const QStringList& paths,
+                    const std::function<void(FileTally&)>& onFile)
+        : options_(options), paths_(paths), onFile_(onFile), jobs_(std::clamp(options.jobs, 2, MaxJobs)),
+          rangeBytes_(std::max<std::int64_t>(1, (options.rangeBytes + TextChunkLength - 1) / TextChunkLength) *
+                      TextChunkLength)
+    {
+        const int poolSize = 2 * jobs_ + 1 + std::min(2 * jobs_, 16);
+        wakeAfter_ = (poolSize - jobs_) / 2;
+        for (int k = 0; k < poolSize; ++k) {
+            slots_.push_back(std::make_unique<FileTally>(FileTally{0, {}, emptyTallyFor(options.kind), {}}));
+            free_.push_back(slots_.back().get());
+        }
+        for (int k = 0; k < jobs_; ++k)
+            workers_.emplace_back([this] { work(); });
+    }
+
+    ~ParallelTallies()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        workReady_.notify_all();
+        for (std::thread& worker : workers_)
+            worker.join();
+    }
+
+    ParallelTallies(const ParallelTallies&) = delete;
+    ParallelTallies& operator=(const ParallelTallies&) = delete;
+
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!inFlight_.empty() && inFlight_.front().done) {
+                const TallyTask task = inFlight_.front();
+                inFlight_.pop_front();
+                --doneCount_;
+                lock.unlock();
+                finish(task);
+                lock.lock();
+            } else if (!free_.empty() && nextPath_ < paths_.size()) {
+                TallyTask task;
+                task.number = static_cast<int>(++nextPath_);
+                task.slot = free_.back();
+                free_.pop_back();
+                inFlight_.push_back(task);
+                pending_.push_back(&inFlight_.back());
+                workReady_.notify_one();
+            } else if (inFlight_.empty()) {
+                return;
+            } else {
+                taskDone_.wait(lock, [this] { return mayHandOn(); });
+            }
+        }
+    }
+
+private:
+    // The calling thread has files to hand on, and either several of them or threads that
+    // are about to need more work.
+    bool mayHandOn() const { return inFlight_.front().done && (pending_.empty() || doneCount_ >= wakeAfter_); }
+
+    void work()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            workReady_.wait(lock, [this] { return stopping_ || !pending_.empty() || !urgent_.empty(); });
+            if (stopping_)
+                return;
+            std::deque<TallyTask*>& queue = urgent_.empty() ? pending_ : urgent_;
+            TallyTask& task = *queue.front();
+            queue.pop_front();
+            lock.unlock();
+            perform(task);
+            lock.lock();
+            task.done = true;
+            if (task.isRange) {
+                taskDone_.notify_one();
+            } else {
+                ++doneCount_;
+                if (mayHandOn())
+                    taskDone_.notify_one();
+            }
+        }
+    }
+
+    void perform(TallyTask& task)
+    {
+        FileTally& file = *task.slot;
+        file.number = task.number;
+        file.path = paths_[task.number - 1];
+        if (task.isRange) {
+            performRange(task);
+            return;
+        }
+        file.failure.reset();
+        task.splitAs = rangesFor(file.path, task.size);
+        if (task.splitAs == TextRanges::None)
+            tallyWholeFile(options_, file);
+    }
+
+    // How a text file larger than a range can be read in ranges, if it can.
+    TextRanges rangesFor(const QString& path, std::int64_t& size) const
+    {
+        if (options_.kind != CountRunKind::TextFiles)
+            return TextRanges::None;
+        const std::optional<std::int64_t> known = options_.fileSystem.regularFileSize(path);
+        if (!known || *known <= rangeBytes_)
+            return TextRanges::None;
+        size = *known;
+        try {
+            return textRangesOf(options_.fileSystem, *options_.encoding, path);
+        } catch (...) {
+            return TextRanges::None; // the whole file's reading tells what is wrong
+        }
+    }
+
+    void performRange(TallyTask& task)
+    {
+        FileTally& range = *task.slot;
+        range.failure.reset();
+        range.tally.reset();
+        if (abandoned_) {
+            task.usable = false; // another range found it is not UTF-8
+            return;
+        }
+        try {
+            task.usable = readTextFileRange(options_.fileSystem, *options_.encoding, task.ranges, range.path,
+                                            task.start, task.end, [&](const TextChunk& chunk) {
+                                                chunk.addTo(range.tally);
+                                                range.tally.addRun(ChunkJointSpace, 1);
+                                            });
+        } catch (...) {
+            task.usable = false; // the whole file's reading tells what is wrong
+        }
+        if (!task.usable)
+            abandoned_ = true;
+    }
+
+    // On the calling thread, in list order.
+    void finish(const TallyTask& task)
+    {
+        if (task.splitAs != TextRanges::None)
+            tallyInRanges(*task.slot, task.splitAs, task.size);
+        onFile_(*task.slot);
+        task.slot->tally.reset();
+        free_.push_back(task.slot);
+    }
+
+    // Counts the file's ranges before everything else, on slots of their own (the pool may
+    // be held by later files waiting for this one), two per thread so that each has its
+    // next range at hand, and merges them in order. A file that
+    // is not UTF-8 after all is read in its fallback page, in ranges again where that page
+    // is single-byte.
+    void tallyInRanges(FileTally& file, TextRanges ranges, std::int64_t size)
+    {
+        const int rangeCount = static_cast<int>((size + rangeBytes_ - 1) / rangeBytes_);
+        if (rangeSlots_.empty())
+            rangeSlots_.resize(static_cast<std::size_t>(2 * jobs_), FileTally{0, {}, emptyTallyFor(options_.kind), {}});
+        abandoned_ = false;
+        std::deque<TallyTask> tasks;
+        bool usable = true;
+        file.tally.reset();
+        std::unique_lock lock(mutex_);
+        for (int next = 0, merged = 0; merged < rangeCount;) {
+            if (next < rangeCount && next - merged < 2 * jobs_) {
+                TallyTask task;
+                task.number = file.number;
+                task.slot = rangeSlots_.data() + next % (2 * jobs_);
+                task.isRange = true;
+                task.ranges = ranges;
+                task.start = next * rangeBytes_;
+                if (++next < rangeCount)
+                    task.end = task.start + rangeBytes_;
+                tasks.push_back(task);
+                urgent_.push_back(&tasks.back());
+                workReady_.notify_one();
+                continue;
+            }
+            taskDone_.wait(lock, [&tasks] { return tasks.front().done; });
+            usable = usable && tasks.front().usable;
+            if (usable)
+                file.tally.merge(tasks.front().slot->tally);
+            tasks.pop_front();
+            ++merged;
+        }
+        lock.unlock();
+        if (usable)
+            return;
+        if (ranges == TextRanges::Utf8 && options_.encoding->page().isSingleByte())
+            tallyInRanges(file, TextRanges::SingleByte, size);
+        else
+            tallyWholeFile(options_, file); // a multi-byte fallback page, or the file changed
+    }
+
+    const FileTallyOptions& options_;
+    const QStringList& paths_;
+    const std::function<void(FileTally&)>& onFile_;
+    const int jobs_;
+    const std::int64_t rangeBytes_;
+    std::ptrdiff_t wakeAfter_ = 1; // finished files that wake the calling thread
+
+    // The calling thread's own.
+    std::vector<std::unique_ptr<FileTally>> slots_;
+    std::vector<FileTally*> free_;
+    std::vector<FileTally> rangeSlots_;
+    qsizetype nextPath_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable workReady_;
+    std::condition_variable taskDone_;
+    std::deque<TallyTask> inFlight_;      // files handed out, in list order
+    std::ptrdiff_t doneCount_ = 0;        // of them finished
+    std::deque<TallyTask*> pending_;      // files no thread has taken yet
+    std::deque<TallyTask*> urgent_;       // ranges, taken before the files
+    std::atomic<bool> abandoned_ = false; // a range found its file not UTF-8, or failed
+    bool stopping_ = false;
+    std::vector<std::thread> workers_;
+};
+
+} // namespace
+
 void tallyFiles(const FileTallyOptions& options, const QStringList& paths,
                 const std::function<void(FileTally&)>& onFile)
 {
+    if (options.jobs > 1 && !paths.isEmpty()) {
+        ParallelTallies(options, paths, onFile).run();
+        return;
+    }
     FileTally file{0, {}, emptyTallyFor(options.kind), {}};
     for (qsizetype k = 0; k < paths.size(); ++k) {
         file.number = static_cast<int>(k + 1);

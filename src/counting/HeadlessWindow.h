@@ -7,7 +7,7 @@ namespace glyphtally {
 
 // The main window's state without any widget: both lists, the option buttons, the pointer,
 // the count-run flag and the progress bar's values. Lets a count run work where no window
-// is shown, as the command-line counter does.
+// is shown (the tests of the row making use it; the command-line counter needs none).
 class HeadlessWindow final : public MainWindow, private ProgressDisplay
 {
 public:

@@ -36,25 +36,32 @@ void TextChunk::addTo(CharacterTally& tally) const
 
 namespace {
 
+// Up to size bytes, fewer only at the end.
+qsizetype readFully(ByteReader& reader, char* buffer, qsizetype size)
+{
+    qsizetype filled = 0;
+    while (filled < size) {
+        const std::int64_t got = reader.read(buffer + filled, size - filled);
+        if (got == 0)
+            break;
+        filled += static_cast<qsizetype>(got);
+    }
+    return filled;
+}
+
 // The file's bytes in pieces of TextChunkLength, so that a single-byte page's pieces are
 // its chunks; reopened to start again.
 class FileBytes final : public PlainTextSource
 {
 public:
     FileBytes(FileSystem& fileSystem, const QString& path)
-        : fileSystem_(fileSystem), path_(path), reader_(fileSystem.openForReading(path)), buffer_(TextChunkLength)
+        : fileSystem_(fileSystem), path_(path), reader_(fileSystem.openForReading(path)),
+          buffer_(new char[TextChunkLength])
     {}
 
     QByteArrayView next() override
     {
-        qsizetype filled = 0;
-        while (filled < TextChunkLength) {
-            const std::int64_t got = reader_->read(buffer_.data() + filled, TextChunkLength - filled);
-            if (got == 0)
-                break;
-            filled += static_cast<qsizetype>(got);
-        }
-        return QByteArrayView(buffer_.data(), filled);
+        return QByteArrayView(buffer_.get(), readFully(*reader_, buffer_.get(), TextChunkLength));
     }
 
     void rewind() override { reader_ = fileSystem_.openForReading(path_); }
@@ -63,7 +70,7 @@ private:
     FileSystem& fileSystem_;
     const QString& path_;
     std::unique_ptr<ByteReader> reader_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_; // not zeroed: a file of a few bytes need not pay for it
 };
 
 // Gathers decoded text into whole chunks of TextChunkLength code units (one unit short
@@ -131,6 +138,95 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// The continuation bytes (at most three) at the start of bytes: the end of a UTF-8
+// character that began before them.
+qsizetype straddlingTail(QByteArrayView bytes)
+{
+    qsizetype k = 0;
+    while (k < 3 && k < bytes.size() && (static_cast<unsigned char>(bytes[k]) & 0xC0) == 0x80)
+        ++k;
+    return k;
+}
+
+// The bytes of one range of a file in pieces of TextChunkLength that lie where the whole
+// file's pieces lie. As UTF-8, the first piece begins after the tail of a character begun
+// before start, and that tail, after end, comes as one more piece of its own: the whole
+// file's reading completes such a character as a chunk of its own too.
+class RangeBytes final : public PlainTextSource
+{
+public:
+    RangeBytes(FileSystem& fileSystem, const QString& path, std::int64_t start, std::optional<std::int64_t> end,
+               bool utf8)
+        : reader_(fileSystem.openForReading(path)), remaining_(end ? *end - start : -1), skipTail_(utf8 && start > 0),
+          addTail_(utf8 && end), buffer_(new char[TextChunkLength])
+    {
+        reader_->skip(start);
+    }
+
+    QByteArrayView next() override
+    {
+        if (remaining_ != 0) {
+            const qsizetype wanted =
+                remaining_ < 0 ? TextChunkLength : std::min<std::int64_t>(remaining_, TextChunkLength);
+            const qsizetype got = readFully(*reader_, buffer_.get(), wanted);
+            remaining_ = got < wanted ? 0 : remaining_ < 0 ? -1 : remaining_ - got;
+            if (got < wanted)
+                addTail_ = false;
+            QByteArrayView piece(buffer_.get(), got);
+            if (skipTail_) {
+                skipTail_ = false;
+                piece = piece.sliced(straddlingTail(piece));
+            }
+            return piece;
+        }
+        if (addTail_) {
+            addTail_ = false;
+            const qsizetype got = readFully(*reader_, buffer_.get(), 3);
+            return QByteArrayView(buffer_.get(), straddlingTail(QByteArrayView(buffer_.get(), got)));
+        }
+        return {};
+    }
+
+    // A range is read once: a file found not to be UTF-8 is read again whole.
+    void rewind() override {}
+
+private:
+    std::unique_ptr<ByteReader> reader_;
+    std::int64_t remaining_; // -1: up to the end of the file
+    bool skipTail_;
+    bool addTail_;
+    std::unique_ptr<char[]> buffer_;
+};
+
+} // namespace
+
+TextRanges textRangesOf(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path)
+{
+    if (!rule.readsByContent())
+        return rule.page().isSingleByte() ? TextRanges::SingleByte : TextRanges::None;
+    char start[3];
+    const qsizetype got = readFully(*fileSystem.openForReading(path), start, sizeof start);
+    return startsWithByteOrderMark(QByteArrayView(start, got)) ? TextRanges::None : TextRanges::Utf8;
+}
+
+bool readTextFileRange(FileSystem& fileSystem, const TextEncodingRule& rule, TextRanges ranges, const QString& path,
+                       std::int64_t start, std::optional<std::int64_t> end,
+                       const std::function<void(const TextChunk&)>& onChunk)
+{
+    Q_ASSERT(ranges != TextRanges::None && start % TextChunkLength == 0);
+    RangeBytes bytes(fileSystem, path, start, end, ranges == TextRanges::Utf8);
+    if (ranges == TextRanges::Utf8) {
+        const std::function<void()> noRestart;
+        ChunkGathering chunks(onChunk, noRestart);
+        return readUtf8Text(bytes, chunks);
+    }
+    for (QByteArrayView piece = bytes.next(); !piece.isEmpty(); piece = bytes.next())
+        onChunk(TextChunk(piece, rule.page().byteTable()));
+    return true;
+}
 
 void readTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path,
                         const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart)

@@ -6,7 +6,9 @@
 #include <QStringView>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace glyphtally {
 
@@ -57,6 +59,23 @@ private:
 // Failure 53 (no such file), 75 (a folder), 70 (access denied) or the failure of a read.
 void readTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path,
                         const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart);
+
+// How the chunks of a large text file can be read in ranges at once: where every byte is a
+// character of a single-byte page, or where the file may be UTF-8 (then valid only if every
+// range is, else the file is read in its fallback page). Marked files and multi-byte pages
+// are read whole.
+enum class TextRanges { None, SingleByte, Utf8 };
+// Looks at the file's first bytes when the rule reads by content. Throws as readTextFileChunks.
+TextRanges textRangesOf(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path);
+
+// Hands on the chunks readTextFileChunks hands for the file's bytes from start (a whole
+// number of chunks into the file) up to end, or to the file's end when there is none, with
+// the same joints: UTF-8 ranges meet at the character that straddles end, which belongs to
+// this range. False when the bytes are not UTF-8 (never for SingleByte); throws as
+// readTextFileChunks.
+bool readTextFileRange(FileSystem& fileSystem, const TextEncodingRule& rule, TextRanges ranges, const QString& path,
+                       std::int64_t start, std::optional<std::int64_t> end,
+                       const std::function<void(const TextChunk&)>& onChunk);
 
 // The whole text of a text file as its chunks.
 QStringList readTextFile(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path);

@@ -288,6 +288,16 @@ void PlainTextSink::addSingleByte(QByteArrayView bytes, const std::array<char16_
     addText(text);
 }
 
+bool startsWithByteOrderMark(QByteArrayView bytes)
+{
+    return byteOrderMarkAt(bytes).has_value();
+}
+
+bool readUtf8Text(PlainTextSource& source, PlainTextSink& sink)
+{
+    return readUtf8(source, sink, source.next());
+}
+
 void readPlainText(PlainTextSource& source, const TextEncodingRule& rule, PlainTextSink& sink)
 {
     QByteArrayView first = source.next();

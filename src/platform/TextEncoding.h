@@ -78,4 +78,13 @@ public:
 // not to be UTF-8 part way through.
 void readPlainText(PlainTextSource& source, const TextEncodingRule& rule, PlainTextSink& sink);
 
+// True when the bytes begin with a UTF-8 or UTF-16 byte-order mark, which decides a file's
+// encoding under a rule that reads by content.
+bool startsWithByteOrderMark(QByteArrayView bytes);
+
+// The UTF-8 step of readPlainText on its own: hands the source's bytes on as UTF-8 in the
+// same pieces, and gives false as soon as they prove not to be UTF-8 (including a sequence
+// cut short at the end). A source that begins part way into a file begins at a character.
+bool readUtf8Text(PlainTextSource& source, PlainTextSink& sink);
+
 } // namespace glyphtally

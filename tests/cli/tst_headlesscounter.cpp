@@ -43,11 +43,17 @@ class HeadlessCounterTest : public QObject
 
     Outcome run(const QStringList& arguments, const QString& codePageSetting = {})
     {
+        return runCommand(u"--count"_s, arguments,
+                          codePageSetting.isEmpty() ? QByteArray() : "CodePage=" + codePageSetting.toUtf8() + "\n");
+    }
+
+    // command is --count or --merge; settings are lines of the program's section.
+    Outcome runCommand(const QString& command, const QStringList& arguments, const QByteArray& settings = {})
+    {
         QTemporaryDir configHome;
-        if (!codePageSetting.isEmpty()) {
+        if (!settings.isEmpty()) {
             QFile ini(configHome.filePath(u"Marlowind.ini"_s));
-            if (!ini.open(QIODevice::WriteOnly) ||
-                ini.write("[Glyphtally]\nCodePage=" + codePageSetting.toUtf8() + "\n") < 0)
+            if (!ini.open(QIODevice::WriteOnly) || ini.write("[Glyphtally]\n" + settings) < 0)
                 qFatal("cannot write the settings");
         }
         QProcess process;
@@ -58,11 +64,26 @@ class HeadlessCounterTest : public QObject
         environment.remove(u"WAYLAND_DISPLAY"_s);
         environment.remove(u"QT_QPA_PLATFORM"_s);
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(GLYPHTALLY_EXECUTABLE), QStringList{u"--count"_s} + arguments);
+        process.start(QStringLiteral(GLYPHTALLY_EXECUTABLE), QStringList{command} + arguments);
         if (!process.waitForFinished(60000))
             qFatal("the counter did not finish");
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
                 QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    static QByteArray contentOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    }
+
+    // count distinct characters from start on, as UTF-8.
+    static QByteArray distinctCharacters(char32_t start, int count)
+    {
+        QString text;
+        for (char32_t c = start; c < start + char32_t(count); ++c)
+            text += QString::fromUcs4(&c, 1);
+        return text.toUtf8();
     }
 
 private slots:
@@ -156,23 +177,180 @@ private slots:
 
     void usageErrors_data()
     {
+        QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("no path") << QStringList{};
-        QTest::newRow("options but no path") << QStringList{u"--separate"_s, u"--word"_s};
-        QTest::newRow("unknown option") << QStringList{u"--fast"_s, u"x.txt"_s};
-        QTest::newRow("output without a name") << QStringList{u"x.txt"_s, u"--output"_s};
-        QTest::newRow("unknown code page") << QStringList{u"--codepage"_s, u"klingon"_s, u"x.txt"_s};
-        QTest::newRow("unknown encoding") << QStringList{u"--encoding"_s, u"klingon"_s, u"x.txt"_s};
+        const QString count = u"--count"_s, merge = u"--merge"_s;
+        QTest::newRow("no path") << count << QStringList{};
+        QTest::newRow("options but no path") << count << QStringList{u"--separate"_s, u"--word"_s};
+        QTest::newRow("unknown option") << count << QStringList{u"--fast"_s, u"x.txt"_s};
+        QTest::newRow("output without a name") << count << QStringList{u"x.txt"_s, u"--output"_s};
+        QTest::newRow("unknown code page") << count << QStringList{u"--codepage"_s, u"klingon"_s, u"x.txt"_s};
+        QTest::newRow("unknown encoding") << count << QStringList{u"--encoding"_s, u"klingon"_s, u"x.txt"_s};
         QTest::newRow("JSON in anything but UTF-8")
-            << QStringList{u"--format"_s, u"json"_s, u"--encoding"_s, u"UTF-16"_s, u"x.txt"_s};
+            << count << QStringList{u"--format"_s, u"json"_s, u"--encoding"_s, u"UTF-16"_s, u"x.txt"_s};
+        QTest::newRow("no jobs") << count << QStringList{u"--jobs"_s, u"0"_s, u"x.txt"_s};
+        QTest::newRow("jobs not a number") << count << QStringList{u"--jobs"_s, u"all"_s, u"x.txt"_s};
+        QTest::newRow("more jobs than threads could use") << count << QStringList{u"--jobs"_s, u"5000"_s, u"x.txt"_s};
+        QTest::newRow("jobs without a number") << count << QStringList{u"x.txt"_s, u"--jobs"_s};
+        QTest::newRow("a partial count has no format")
+            << count << QStringList{u"--partial"_s, u"--format"_s, u"csv"_s, u"x.txt"_s};
+        QTest::newRow("merge of nothing") << merge << QStringList{};
+        QTest::newRow("merge with an option of the count") << merge << QStringList{u"--separate"_s, u"x.partial"_s};
     }
 
     void usageErrors()
     {
+        QFETCH(QString, command);
         QFETCH(QStringList, arguments);
-        const Outcome outcome = run(arguments);
+        const Outcome outcome = runCommand(command, arguments);
         QCOMPARE(outcome.exitCode, 2);
         QVERIFY(outcome.errors.contains(u"usage: glyphtally --count"_s));
+        QVERIFY(outcome.errors.contains(u"glyphtally --merge"_s));
+        QCOMPARE(outcome.output, QByteArray());
+    }
+
+    // Rows of a count that failed as a whole would stand in for the true ones: nothing is
+    // written, and an older output file stays as it was.
+    void aFailedCountWritesNothing_data()
+    {
+        QTest::addColumn<bool>("separate");
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("one count") << false << false;
+        QTest::newRow("one count, to a file") << false << true;
+        QTest::newRow("separate counts") << true << false;
+        QTest::newRow("separate counts, to a file") << true << true;
+    }
+
+    void aFailedCountWritesNothing()
+    {
+        QFETCH(bool, separate);
+        QFETCH(bool, toFile);
+        const QString before = file(u"before.txt"_s, "ab");
+        const QString full = file(u"full.txt"_s, distinctCharacters(0x4E00, 32767) + "a");
+        const QString after = file(u"after.txt"_s, "zz");
+        const QString target = folder_.filePath(u"older.txt"_s);
+        file(u"older.txt"_s, "older rows");
+        QStringList arguments{u"--codepage"_s, u"UTF-8"_s, before, full, after};
+        if (separate)
+            arguments.prepend(u"--separate"_s);
+        if (toFile)
+            arguments = QStringList{u"--output"_s, target} + arguments;
+
+        const Outcome outcome = run(arguments);
+
+        QCOMPARE(outcome.exitCode, 1);
+        QCOMPARE(outcome.output, QByteArray());
+        QCOMPARE(outcome.errors, u"glyphtally: "_s + (separate ? full + u": "_s : QString()) + u"Overflow\n"_s);
+        QCOMPARE(contentOf(target), QByteArray("older rows"));
+    }
+
+    // Rows are kept back until the count is done, past memory's share into a temporary
+    // file: standard output gets every byte the output file gets.
+    void aLongOutputComesWhole()
+    {
+        QStringList inputs{u"--separate"_s, u"--codepage"_s, u"UTF-8"_s};
+        for (int k = 0; k < 4; ++k)
+            inputs << file(u"many-%1.txt"_s.arg(k), distinctCharacters(0x4E00 + char32_t(k) * 30000, 30000));
+        const QString target = folder_.filePath(u"long.txt"_s);
+
+        const Outcome toStandardOutput = run(inputs);
+        const Outcome toFile = run(QStringList{u"--output"_s, target} + inputs);
+
+        QCOMPARE(toStandardOutput.exitCode, 0);
+        QCOMPARE(toFile.exitCode, 0);
+        QVERIFY(toStandardOutput.output.size() > 4 * 1024 * 1024);
+        QVERIFY(toStandardOutput.output == contentOf(target));
+    }
+
+    // Shards counted apart and merged say what one count says, on both streams.
+    void aMergeSaysWhatOneCountSays_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("one count") << QStringList{};
+        QTest::newRow("separate counts") << QStringList{u"--separate"_s};
+    }
+
+    void aMergeSaysWhatOneCountSays()
+    {
+        QFETCH(QStringList, options);
+        const QString one = file(u"one.txt"_s, "eetee\r\n");
+        const QString missing = folder_.filePath(u"missing.txt"_s);
+        const QString two = file(u"two.txt"_s, "t\xE9");
+        const QString first = folder_.filePath(u"first.partial"_s), second = folder_.filePath(u"second.partial"_s);
+        // The shard's count is whole: its unreadable file is in it, for the merge to tell.
+        QCOMPARE(run(options + QStringList{u"--partial"_s, u"--output"_s, first, one, missing}).exitCode, 0);
+        QCOMPARE(run(options + QStringList{u"--partial"_s, u"--output"_s, second, two}).exitCode, 0);
+
+        const Outcome single = run(options + QStringList{one, missing, two});
+        const Outcome merged = runCommand(u"--merge"_s, {first, second});
+
+        QCOMPARE(merged.output, single.output);
+        QCOMPARE(merged.errors, single.errors);
+        QCOMPARE(merged.exitCode, single.exitCode);
+        QCOMPARE(single.errors, u"glyphtally: "_s + missing + u": File not found\n"_s);
+    }
+
+    void aMergeRefusesWhatItCannotMerge_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message"); // after "glyphtally: PATH: "
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("not a partial count") << u"text"_s << u"not a partial count"_s << 2;
+        QTest::newRow("another version") << u"version"_s
+                                         << u"partial count of format version 9; this glyphtally reads version 1"_s
+                                         << 2;
+        QTest::newRow("truncated") << u"truncated"_s << u"truncated partial count"_s << 1;
+        QTest::newRow("missing") << u"missing"_s << u"File not found"_s << 1;
+        QTest::newRow("made as separate counts")
+            << u"separate"_s
+            << u"made as text files, separate counts, read in windows-1252, code page windows-1252, unlike "_s << 2;
+        QTest::newRow("the output among the inputs") << u"output"_s << u"the output file is one of the inputs ("_s << 2;
+    }
+
+    void aMergeRefusesWhatItCannotMerge()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QFETCH(int, exitCode);
+        const QString good = folder_.filePath(u"good.partial"_s), bad = folder_.filePath(u"bad.partial"_s);
+        const QString input = file(u"in.txt"_s, "some text");
+        QCOMPARE(run({u"--partial"_s, u"--output"_s, good, input}).exitCode, 0);
+        QCOMPARE(run({u"--partial"_s, u"--separate"_s, u"--output"_s, bad, input}).exitCode, 0);
+        QByteArray bytes = contentOf(good);
+        if (damage == u"text"_s)
+            bytes = "e\t4\r\n";
+        else if (damage == u"version"_s)
+            bytes[8] = 9;
+        else if (damage == u"truncated"_s)
+            bytes.chop(1);
+        if (damage == u"missing"_s)
+            QFile::remove(bad);
+        else if (damage != u"separate"_s)
+            file(u"bad.partial"_s, bytes);
+        const QByteArray before = contentOf(bad);
+        QStringList arguments{good, bad};
+        if (damage == u"output"_s)
+            arguments = QStringList{u"--output"_s, bad} + arguments;
+
+        const Outcome outcome = runCommand(u"--merge"_s, arguments);
+
+        QCOMPARE(outcome.exitCode, exitCode);
+        QCOMPARE(outcome.output, QByteArray());
+        QVERIFY2(outcome.errors.startsWith(u"glyphtally: "_s + bad + u": "_s + message), qPrintable(outcome.errors));
+        QCOMPARE(contentOf(bad), before);
+    }
+
+    // Under UTF-8 a text run falls back on the page of a setting: a bad one is the setting's
+    // fault, told once, not a failure of every file.
+    void aBadFallbackSettingIsASettingError()
+    {
+        locale_ = u"C.UTF-8"_s;
+        const Outcome outcome = runCommand(u"--count"_s, {file(u"in.txt"_s, "q")}, "FallbackCodePage=klingon\n");
+        locale_ = u"C"_s;
+        QCOMPARE(outcome.exitCode, 1);
+        static const QRegularExpression message(
+            uR"(^glyphtally: /\S+/Marlowind\.ini: setting "FallbackCodePage": Unknown code page "klingon"\n$)"_s);
+        QVERIFY2(message.match(outcome.errors).hasMatch(), qPrintable(outcome.errors));
         QCOMPARE(outcome.output, QByteArray());
     }
 

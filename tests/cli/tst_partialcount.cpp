@@ -102,10 +102,10 @@ class PartialCountTest : public QObject
     }
 
     // The reader's verdict on a file: the calls it made, or its refusal.
-    static QString verdictOn(const QString& path, RecordingConsumer& consumer, bool* usage = nullptr)
+    QString verdictOn(const QString& path, RecordingConsumer& consumer, bool* usage = nullptr)
     {
         try {
-            PartialCountReader reader(path);
+            PartialCountReader reader(fileSystem_, path);
             CharacterTally scratch = emptyTallyFor(reader.kind().run);
             reader.readCount(consumer, scratch);
             return {};

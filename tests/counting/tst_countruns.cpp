@@ -1,6 +1,6 @@
 #include "app/Form1.h"
 #include "core/ErrorReportBox.h"
-#include "documents/DocumentReader.h"
+#include "fakes/ScriptedDocumentReader.h"
 #include "fakes/TestServices.h"
 #include "platform/Failure.h"
 
@@ -20,24 +20,6 @@ const QString TextRunLocation = u"in Ostrevan2021/08/31.Form1.PushButton4_Click 
 const QString WordRunLocation = u"in Ostrevan2021/08/31.Form1.PushButton7_Click "_s;
 
 enum class RunKind { Text, Word };
-
-// Gives the scripted text of each known document; any other path fails as the word
-// processor would for a file it cannot open.
-class ScriptedDocumentReader final : public DocumentReader
-{
-public:
-    explicit ScriptedDocumentReader(const QHash<QString, QString>& texts) : texts_(texts) {}
-    QString readDocument(const QString& path) override
-    {
-        const auto found = texts_.constFind(path);
-        if (found == texts_.constEnd())
-            throw Failure(5174, u"This file could not be found."_s);
-        return *found;
-    }
-
-private:
-    const QHash<QString, QString>& texts_;
-};
 
 // The real window over fakes, with files made in a temporary folder.
 struct Bench

@@ -87,6 +87,12 @@ public:
         }
     }
 
+    void skip(std::int64_t bytes) override
+    {
+        if (::lseek(fd_, static_cast<off_t>(bytes), SEEK_CUR) < 0)
+            ByteReader::skip(bytes); // a pipe
+    }
+
 private:
     int fd_;
 };
@@ -408,6 +414,16 @@ std::unique_ptr<ByteReader> PosixFileSystem::openForReading(const QString& path)
     }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::make_unique<FdReader>(fd);
+}
+
+std::optional<std::int64_t> PosixFileSystem::regularFileSize(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (stat(encoded(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<std::int64_t>(info.st_size);
 }
 
 std::unique_ptr<ByteWriter> PosixFileSystem::createFile(const QString& path)

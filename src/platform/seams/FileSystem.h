@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +27,17 @@ public:
     virtual ~ByteReader() = default;
     // Up to max bytes into buffer; 0 at the end. Throws Failure on a read error.
     virtual std::int64_t read(char* buffer, std::int64_t max) = 0;
+    // Passes over the next bytes (up to the end); throws Failure on a read error.
+    virtual void skip(std::int64_t bytes)
+    {
+        char buffer[4096];
+        while (bytes > 0) {
+            const std::int64_t got = read(buffer, std::min<std::int64_t>(bytes, sizeof buffer));
+            if (got == 0)
+                return;
+            bytes -= got;
+        }
+    }
 };
 
 // A file written whole or not at all: the target is replaced only by commit(). A target that
@@ -74,6 +86,13 @@ public:
 
     // Throws Failure 53 (missing), 75 (a folder) or 70 (denied).
     virtual std::unique_ptr<ByteReader> openForReading(const QString& path) = 0;
+    // The size of a regular file, so that it can be read in ranges at once; none for
+    // anything else, or where ranges are not worth it.
+    virtual std::optional<std::int64_t> regularFileSize(const QString& path)
+    {
+        Q_UNUSED(path);
+        return std::nullopt;
+    }
     // Throws Failure when the file cannot be created.
     virtual std::unique_ptr<ByteWriter> createFile(const QString& path) = 0;
 };
