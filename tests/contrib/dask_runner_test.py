@@ -54,6 +54,10 @@ def make_corpus(root: Path) -> list[str]:
     write(tree / "SSa.txt", "SS a\n".encode())
     os.symlink("..", tree / "sub2" / "loop")
     os.symlink("Sub", tree / "link to Sub")
+    # Sub-folders the walk takes only under UTF-8 (€ is a control-range code in windows-1252)
+    # or never (a control character).
+    write(tree / "\u20acuro" / "f.txt", "euro \u20ac\n".encode())
+    write(tree / "a\x01b" / "g.txt", b"never counted\n")
     write(tree / "empty" / "nothing", b"")
     for n in range(12):
         write(root / "many" / f"{n:02}.txt", ("xy" * n + "yx" * (12 - n) + f" {n}\n").encode())
