@@ -466,17 +466,22 @@ def count_shards(
     return outcomes
 
 
-def report(outcomes: Sequence[ShardOutcome]) -> bool:
-    """Names each shard that was not counted, with what the counter said; true when all were.
-    (The files a counted shard could not read are named again by the merge, in list order.)"""
-    counted = True
+def report(outcomes: Sequence[ShardOutcome]) -> int:
+    """Names each shard that was not counted, with what the counter said (once when every
+    shard said the same, as a usage error does); 0 when all were counted, else the exit
+    status: 2 for a usage error, as one run gives, else 1. (The files a counted shard could
+    not read are named again by the merge, in list order.)"""
+    status = 0
+    said = b""
     for n, outcome in enumerate(outcomes):
         if failure := outcome.failure():
-            sys.stderr.buffer.write(outcome.messages)
-            sys.stderr.buffer.flush()
+            if outcome.messages != said:
+                sys.stderr.buffer.write(outcome.messages)
+                sys.stderr.buffer.flush()
+                said = outcome.messages
             print(f"{PROGRAM}: shard {n + 1} ({describe(outcome.paths)}) was not counted: {failure}", file=sys.stderr)
-            counted = False
-    return counted
+            status = max(status, 2 if outcome.returncode == 2 else 1)
+    return status
 
 
 def run(arguments: argparse.Namespace) -> int:
@@ -506,8 +511,8 @@ def run(arguments: argparse.Namespace) -> int:
                 arguments.shards = 4 * sum(client.nthreads().values())
             shards = cut_into_shards(units, arguments.shards, arguments.shard_size)
             outcomes = count_shards(client, arguments, shards, folder)
-        if not report(outcomes):
-            return 1
+        if status := report(outcomes):
+            return status
         merger = arguments.merger or arguments.glyphtally
         partials = [outcome.partial for outcome in outcomes if outcome.partial]
         merged = subprocess.run([merger, "--merge", *merge_options(arguments), *partials]).returncode

@@ -175,6 +175,17 @@ def main() -> int:
             if not named:
                 failures += 1
                 print(broken.stderr.decode(errors="replace"))
+
+            # A usage error is the counter's on every shard: said once, with a single run's status.
+            usage = ["--codepage", "no-such-page", *entries]
+            single = run([glyphtally, "--count", *usage], env)
+            shared = run([runner, "--glyphtally", glyphtally, "--scheduler", cluster.scheduler_address, *usage], env)
+            once = shared.returncode == single.returncode == 2 and not shared.stdout
+            once = once and counter_lines(shared.stderr) == counter_lines(single.stderr)
+            print(f"{'ok  ' if once else 'FAIL'} a usage error: exit {shared.returncode}")
+            if not once:
+                failures += 1
+                print(shared.stderr.decode(errors="replace"))
     return 1 if failures else 0
 
 
