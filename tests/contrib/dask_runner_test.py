@@ -27,6 +27,8 @@ class Case:
     merge: list[str] = field(default_factory=list)  # output options of both
     locale: Optional[str] = "C.UTF-8"  # None: no locale variable at all, as under cron or CI
     own_cluster: bool = False
+    unreadable: bool = False  # a path that cannot be read joins the list
+    listed: bool = False  # the runner takes part of the list through --list
 
 
 def write(path: Path, data: bytes) -> Path:
@@ -92,6 +94,72 @@ def counter_lines(stderr: bytes) -> list[bytes]:
     return [line for line in stderr.splitlines() if line.startswith(b"glyphtally:")]
 
 
+def verdict(name: str, good: bool, result: subprocess.CompletedProcess[bytes], detail: str = "") -> int:
+    """Prints how the check went; 1 when it failed."""
+    print(f"{'ok  ' if good else 'FAIL'} {name}: exit {result.returncode}, {len(result.stdout)} bytes")
+    if not good:
+        print(f"  runner said:\n{result.stderr.decode(errors='replace')}{detail}")
+    return 0 if good else 1
+
+
+def compare_with_single_runs(cases: list[Case], work: Path, entries: list[str], glyphtally: str, runner: str,
+                             address: str) -> int:
+    listed = write(work / "list.txt", "\n".join(entries[3:]).encode() + b"\n")
+    failures = 0
+    for case in cases:
+        env = environment(work, case.locale)
+        paths = entries + [str(work / "corpus" / "missing.txt")] if case.unreadable else entries
+        single = run([glyphtally, "--count", *case.count, *case.merge, *paths], env)
+        where = [] if case.own_cluster else ["--scheduler", address]
+        # Started as a program, the runner sees the locale as it was given.
+        command = [runner, "--glyphtally", glyphtally, *where, *case.runner, *case.count, *case.merge]
+        command += [*entries[:3], "--list", str(listed)] if case.listed else paths
+        shared = run(command, env)
+        same = (
+            bool(single.stdout)
+            and shared.stdout == single.stdout
+            and shared.returncode == single.returncode
+            and counter_lines(shared.stderr) == counter_lines(single.stderr)
+        )
+        failures += verdict(
+            case.name,
+            same,
+            shared,
+            f"  single run: exit {single.returncode}\n{single.stderr.decode(errors='replace')}"
+            f"  single rows:\n{single.stdout[:2000]!r}\n  runner rows:\n{shared.stdout[:2000]!r}\n",
+        )
+    return failures
+
+
+def check_refusals(work: Path, entries: list[str], glyphtally: str, runner: str, address: str) -> int:
+    env = environment(work, "C.UTF-8")
+    failures = 0
+
+    # Rows written over a file they count would destroy it: nothing is counted or written.
+    counted = Path(entries[2])
+    kept = counted.read_bytes()
+    output = str(counted.parent / "tree" / ".." / counted.name)
+    refused = run([runner, "--glyphtally", glyphtally, "--scheduler", address, "--output", output, *entries], env)
+    untouched = refused.returncode == 2 and counted.read_bytes() == kept and b"one of the inputs" in refused.stderr
+    failures += verdict("the output file is an input", untouched, refused)
+
+    # A shard that cannot be counted at all is named with its files, and nothing is merged.
+    missing = str(work / "no-such-program")
+    command = [runner, "--glyphtally", missing, "--merger", glyphtally, "--scheduler", address, "--shards", "2"]
+    broken = run([*command, *entries], env)
+    named = broken.returncode == 1 and not broken.stdout and b"shard 1 (" + entries[0].encode() in broken.stderr
+    failures += verdict("a shard that fails", named, broken)
+
+    # A usage error is the counter's on every shard: said once, with a single run's status.
+    usage = ["--codepage", "no-such-page", *entries]
+    single = run([glyphtally, "--count", *usage], env)
+    shared = run([runner, "--glyphtally", glyphtally, "--scheduler", address, *usage], env)
+    once = shared.returncode == single.returncode == 2 and not shared.stdout
+    once = once and counter_lines(shared.stderr) == counter_lines(single.stderr)
+    failures += verdict("a usage error", once, shared)
+    return failures
+
+
 def main() -> int:
     glyphtally, runner = sys.argv[1], sys.argv[2]
     try:
@@ -101,91 +169,30 @@ def main() -> int:
         print(f"SKIPPED: the Dask runner needs python3-distributed ({failure})")
         return SKIPPED
 
+    cases = [
+        Case("one count, the runner's own cluster", [], ["--workers", "2"], own_cluster=True),
+        Case("separate counts, five shards", ["--separate"], ["--shards", "5"], listed=True),
+        Case("one count, a shard per few bytes, JSON", [], ["--shard-size", "40"], ["--format", "json"],
+             unreadable=True),
+        Case("separate counts, whole folders, csv", ["--separate"], ["--whole-folders"], ["--format", "csv"]),
+        Case("one count in the C locale (windows-1252)", [], ["--shards", "3"], locale="C"),
+        Case("separate counts in the C locale, UTF-8 out", ["--separate"], [], ["--encoding", "UTF-8"], "C"),
+        Case("word mode, named code page", ["--word", "--codepage", "windows-1252"], ["--shards", "4"]),
+        Case("separate counts with no locale set (windows-1252)", ["--separate"], ["--shards", "3"], locale=None),
+    ]
     with tempfile.TemporaryDirectory(prefix="glyphtally-dask-test-") as folder:
         work = Path(folder)
         entries = make_corpus(work / "corpus")
-        listed = write(work / "list.txt", "\n".join(entries[3:]).encode() + b"\n")
-        missing = str(work / "corpus" / "missing.txt")
-        cases = [
-            Case("one count, the runner's own cluster", [], ["--workers", "2"], own_cluster=True),
-            Case("separate counts, five shards", ["--separate"], ["--shards", "5"]),
-            Case("one count, a shard per few bytes, JSON", [], ["--shard-size", "40"], ["--format", "json"]),
-            Case("separate counts, whole folders, csv", ["--separate"], ["--whole-folders"], ["--format", "csv"]),
-            Case("one count in the C locale (windows-1252)", [], ["--shards", "3"], locale="C"),
-            Case("separate counts in the C locale, UTF-8 out", ["--separate"], [], ["--encoding", "UTF-8"], "C"),
-            Case("word mode, named code page", ["--word", "--codepage", "windows-1252"], ["--shards", "4"]),
-            Case("separate counts with no locale set (windows-1252)", ["--separate"], ["--shards", "3"], locale=None),
-        ]
         # The test's own cluster: its workers see the same settings and temporary folders.
         os.environ.update(environment(work, "C.UTF-8"))
         dask.config.set({"temporary-directory": str(work / "dask")})
-        failures = 0
         cluster = distributed.LocalCluster(
             n_workers=2, threads_per_worker=1, dashboard_address=":0", silence_logs=logging.CRITICAL
         )
         with cluster:
-            for case in cases:
-                env = environment(work, case.locale)
-                paths = entries + [missing] if case.name.startswith("one count, a shard") else entries
-                single = run([glyphtally, "--count", *case.count, *case.merge, *paths], env)
-                where = [] if case.own_cluster else ["--scheduler", cluster.scheduler_address]
-                # Started as a program, the runner sees the locale as it was given.
-                command = [runner, "--glyphtally", glyphtally, *where]
-                command += [*case.runner, *case.count, *case.merge]
-                if case.name.startswith("separate counts, five"):
-                    command += [*entries[:3], "--list", str(listed)]
-                else:
-                    command += paths
-                shared = run(command, env)
-                same = (
-                    shared.stdout == single.stdout
-                    and shared.returncode == single.returncode
-                    and counter_lines(shared.stderr) == counter_lines(single.stderr)
-                )
-                print(f"{'ok  ' if same else 'FAIL'} {case.name}: exit {shared.returncode}, {len(shared.stdout)} bytes")
-                if not same or not single.stdout:
-                    failures += 1
-                    print(f"  single run: exit {single.returncode}\n{single.stderr.decode(errors='replace')}")
-                    print(f"  runner: exit {shared.returncode}\n{shared.stderr.decode(errors='replace')}")
-                    if shared.stdout != single.stdout:
-                        print(f"  single rows:\n{single.stdout[:2000]!r}\n  runner rows:\n{shared.stdout[:2000]!r}")
-
-            # Rows written over a file they count would destroy it: nothing is counted or written.
-            counted = Path(entries[2])
-            kept = counted.read_bytes()
-            refused = run(
-                [sys.executable, runner, "--glyphtally", glyphtally, "--scheduler", cluster.scheduler_address,
-                 "--output", str(counted.parent / "tree" / ".." / counted.name), *entries],
-                env,
-            )
-            untouched = refused.returncode == 2 and counted.read_bytes() == kept and b"one of the inputs" in refused.stderr
-            print(f"{'ok  ' if untouched else 'FAIL'} the output file is an input: exit {refused.returncode}")
-            failures += not untouched
-
-            # A shard that cannot be counted at all is named with its files, and nothing is merged.
-            env = environment(work, "C.UTF-8")
-            broken = run(
-                [sys.executable, runner, "--glyphtally", str(work / "no-such-program"), "--merger", glyphtally,
-                 "--scheduler", cluster.scheduler_address, "--shards", "2", *entries],
-                env,
-            )
-            named = broken.returncode != 0 and not broken.stdout and b"shard 1 (" in broken.stderr
-            named = named and entries[0].encode() in broken.stderr
-            print(f"{'ok  ' if named else 'FAIL'} a shard that fails: exit {broken.returncode}")
-            if not named:
-                failures += 1
-                print(broken.stderr.decode(errors="replace"))
-
-            # A usage error is the counter's on every shard: said once, with a single run's status.
-            usage = ["--codepage", "no-such-page", *entries]
-            single = run([glyphtally, "--count", *usage], env)
-            shared = run([runner, "--glyphtally", glyphtally, "--scheduler", cluster.scheduler_address, *usage], env)
-            once = shared.returncode == single.returncode == 2 and not shared.stdout
-            once = once and counter_lines(shared.stderr) == counter_lines(single.stderr)
-            print(f"{'ok  ' if once else 'FAIL'} a usage error: exit {shared.returncode}")
-            if not once:
-                failures += 1
-                print(shared.stderr.decode(errors="replace"))
+            address = cluster.scheduler_address
+            failures = compare_with_single_runs(cases, work, entries, glyphtally, runner, address)
+            failures += check_refusals(work, entries, glyphtally, runner, address)
     return 1 if failures else 0
 
 
