@@ -431,8 +431,11 @@ class ShardOutcome:
     partial: Optional[str] = None  # the file its partial count was saved in
     returncode: int = 0
     messages: bytes = b""
+    error: Optional[str] = None  # why the task itself failed
 
     def failure(self) -> Optional[str]:
+        if self.error is not None:
+            return self.error
         if self.partial is None or self.returncode not in (0, 1):
             return f"exit status {self.returncode}"
         return None
@@ -454,7 +457,7 @@ def count_shards(
         try:
             result: ShardResult = future.result()
         except Exception as failure:  # a worker lost for good, the program missing, ...
-            outcome.returncode, outcome.messages = -1, f"{failure!r}\n".encode()
+            outcome.returncode, outcome.error = 1, str(failure) or type(failure).__name__
         else:
             outcome.returncode, outcome.messages = result.returncode, result.errors
             if result.partial:
