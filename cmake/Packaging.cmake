@@ -7,6 +7,9 @@ install(CODE [[
   file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
   file(CREATE_LINK ../lib/glyphtally/glyphtally "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/glyphtally" SYMBOLIC)
 ]])
+# The runner that counts a corpus on a Dask cluster comes as an example to copy and adapt.
+install(PROGRAMS contrib/dask/glyphtally_dask.py DESTINATION share/doc/glyphtally/examples/dask)
+install(FILES contrib/dask/README.md DESTINATION share/doc/glyphtally/examples/dask)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glyphtally)
@@ -22,4 +25,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # folder and the home page open through the desktop's opener, xdg-open.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-calc | gnumeric")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-distributed, parallel")
 include(CPack)
