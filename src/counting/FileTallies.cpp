@@ -105,8 +105,8 @@ struct TallyTask
 //
 // The tallies come from a small pool: a file takes one when it is handed out and gives it
 // back once it has been handed on, and the ranges of the one file being split have a slot
-// per thread, so no more tallies are alive however many files and ranges there are. The
-// calling thread wakes for a few finished files at a time, not for each.
+// per thread, so no more tallies are alive however many files and ranges there are. Files
+// are handed out and on a few at a time, so that no thread wakes for each one.
 class ParallelTallies
 {
 public:
@@ -120,7 +120,7 @@ public:
                       TextChunkLength)
     {
         const int poolSize = 2 * jobs_ + 1 + std::min(2 * jobs_, 16);
-        wakeAfter_ = (poolSize - jobs_) / 2;
+        batch_ = (poolSize - jobs_) / 2;
         for (int k = 0; k < poolSize; ++k) {
             slots_.push_back(std::make_unique<FileTally>(FileTally{0, {}, emptyTallyFor(options.kind), {}}));
             free_.push_back(slots_.back().get());
@@ -154,14 +154,16 @@ public:
                 lock.unlock();
                 finish(task);
                 lock.lock();
-            } else if (!free_.empty() && nextPath_ < paths_.size()) {
-                TallyTask task;
-                task.number = static_cast<int>(++nextPath_);
-                task.slot = free_.back();
-                free_.pop_back();
-                inFlight_.push_back(task);
-                pending_.push_back(&inFlight_.back());
-                workReady_.notify_one();
+            } else if (nextPath_ < paths_.size() && (std::ssize(free_) >= batch_ || inFlight_.empty())) {
+                while (!free_.empty() && nextPath_ < paths_.size()) {
+                    TallyTask task;
+                    task.number = static_cast<int>(++nextPath_);
+                    task.slot = free_.back();
+                    free_.pop_back();
+                    inFlight_.push_back(task);
+                    pending_.push_back(&inFlight_.back());
+                }
+                workReady_.notify_all();
             } else if (inFlight_.empty()) {
                 return;
             } else {
@@ -173,7 +175,7 @@ public:
 private:
     // The calling thread has files to hand on, and either several of them or threads that
     // are about to need more work.
-    bool mayHandOn() const { return inFlight_.front().done && (pending_.empty() || doneCount_ >= wakeAfter_); }
+    bool mayHandOn() const { return inFlight_.front().done && (pending_.empty() || doneCount_ >= batch_); }
 
     void work()
     {
@@ -313,7 +315,8 @@ private:
     const std::function<void(FileTally&)>& onFile_;
     const int jobs_;
     const std::int64_t rangeBytes_;
-    std::ptrdiff_t wakeAfter_ = 1; // finished files that wake the calling thread
+    // Files handed out and handed on a few at a time, so that no thread wakes for each file.
+    std::ptrdiff_t batch_ = 1;
 
     // The calling thread's own.
     std::vector<std::unique_ptr<FileTally>> slots_;
