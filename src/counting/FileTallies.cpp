@@ -175,7 +175,10 @@ public:
 private:
     // The calling thread has files to hand on, and either several of them or threads that
     // are about to need more work.
-    bool mayHandOn() const { return inFlight_.front().done && (pending_.empty() || doneCount_ >= batch_); }
+    bool mayHandOn() const
+    {
+        return !inFlight_.empty() && inFlight_.front().done && (pending_.empty() || doneCount_ >= batch_);
+    }
 
     void work()
     {
@@ -187,6 +190,8 @@ private:
             std::deque<TallyTask*>& queue = urgent_.empty() ? pending_ : urgent_;
             TallyTask& task = *queue.front();
             queue.pop_front();
+            if (pending_.empty() && mayHandOn())
+                taskDone_.notify_one(); // more files to hand out, while this thread is busy
             lock.unlock();
             perform(task);
             lock.lock();
@@ -266,9 +271,8 @@ private:
 
     // Counts the file's ranges before everything else, on slots of their own (the pool may
     // be held by later files waiting for this one), two per thread so that each has its
-    // next range at hand, and merges them in order. A file that
-    // is not UTF-8 after all is read in its fallback page, in ranges again where that page
-    // is single-byte.
+    // next range at hand, and merges them in order. A file that is not UTF-8 after all is
+    // read in its fallback page, in ranges again where that page is single-byte.
     void tallyInRanges(FileTally& file, TextRanges ranges, std::int64_t size)
     {
         const int rangeCount = static_cast<int>((size + rangeBytes_ - 1) / rangeBytes_);
