@@ -125,7 +125,7 @@ public:
             slots_.push_back(std::make_unique<FileTally>(FileTally{0, {}, emptyTallyFor(options.kind), {}}));
             free_.push_back(slots_.back().get());
         }
-        for (int k = 0; k < jobs_; ++k)
+        for (int k = 1; k < jobs_; ++k) // and the calling thread
             workers_.emplace_back([this] { work(); });
     }
 
@@ -164,6 +164,9 @@ public:
                     pending_.push_back(&inFlight_.back());
                 }
                 workReady_.notify_all();
+            } else if (!pending_.empty()) {
+                performHere(pending_, lock);
+                ++doneCount_;
             } else if (inFlight_.empty()) {
                 return;
             } else {
@@ -173,6 +176,17 @@ public:
     }
 
 private:
+    // The calling thread counts too rather than wait: one thread fewer to switch between.
+    void performHere(std::deque<TallyTask*>& queue, std::unique_lock<std::mutex>& lock)
+    {
+        TallyTask& task = *queue.front();
+        queue.pop_front();
+        lock.unlock();
+        perform(task);
+        lock.lock();
+        task.done = true;
+    }
+
     // The calling thread has files to hand on, and either several of them or threads that
     // are about to need more work.
     bool mayHandOn() const
@@ -296,6 +310,10 @@ private:
                 tasks.push_back(task);
                 urgent_.push_back(&tasks.back());
                 workReady_.notify_one();
+                continue;
+            }
+            if (!tasks.front().done && !urgent_.empty()) {
+                performHere(urgent_, lock);
                 continue;
             }
             taskDone_.wait(lock, [&tasks] { return tasks.front().done; });
