@@ -293,7 +293,8 @@ private:
         if (rangeSlots_.empty())
             rangeSlots_.resize(static_cast<std::size_t>(2 * jobs_), FileTally{0, {}, emptyTallyFor(options_.kind), {}});
         abandoned_ = false;
-        std::deque<TallyTask> tasks;
+        std::deque<TallyTask>& tasks = rangeTasks_;
+        tasks.clear();
         bool usable = true;
         file.tally.reset();
         std::unique_lock lock(mutex_);
@@ -353,6 +354,7 @@ private:
     std::ptrdiff_t doneCount_ = 0;        // of them finished
     std::deque<TallyTask*> pending_;      // files no thread has taken yet
     std::deque<TallyTask*> urgent_;       // ranges, taken before the files
+    std::deque<TallyTask> rangeTasks_;    // of the file being split; outlive a failure there
     std::atomic<bool> abandoned_ = false; // a range found its file not UTF-8, or failed
     bool stopping_ = false;
     std::vector<std::thread> workers_;
