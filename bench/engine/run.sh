@@ -130,7 +130,9 @@ all_cores() {
         "counter --jobs 1, one count" "$counter --count --jobs 1 $work/small" \
         "counter --jobs $cores, one count" "$counter --count --jobs $cores $work/small" \
         "counter --jobs 1, separate counts" "$counter --count --separate --jobs 1 $work/small" \
-        "counter --jobs $cores, separate counts" "$counter --count --separate --jobs $cores $work/small" |
+        "counter --jobs $cores, separate counts" "$counter --count --separate --jobs $cores $work/small" \
+        "engine alone, 1 thread" "$engine --jobs 1 --list $work/small.list" \
+        "engine alone, $cores threads" "$engine --jobs $cores --list $work/small.list" |
         sed -E 's/^(.*) ([0-9.]+)$/| \1 | \2 s |/'
     rm -rf "$work/small" "$work/small.list"
 

@@ -105,8 +105,8 @@ struct TallyTask
 //
 // The tallies come from a small pool: a file takes one when it is handed out and gives it
 // back once it has been handed on, and the ranges of the one file being split have a slot
-// per thread, so no more tallies are alive however many files and ranges there are. The
-// calling thread wakes for a few finished files at a time, not for each.
+// per thread, so no more tallies are alive however many files and ranges there are. Files
+// are handed out and on a few at a time, so that no thread wakes for each one.
 class ParallelTallies
 {
 public:
@@ -120,12 +120,12 @@ public:
                       TextChunkLength)
     {
         const int poolSize = 2 * jobs_ + 1 + std::min(2 * jobs_, 16);
-        wakeAfter_ = (poolSize - jobs_) / 2;
+        batch_ = (poolSize - jobs_) / 2;
         for (int k = 0; k < poolSize; ++k) {
             slots_.push_back(std::make_unique<FileTally>(FileTally{0, {}, emptyTallyFor(options.kind), {}}));
             free_.push_back(slots_.back().get());
         }
-        for (int k = 0; k < jobs_; ++k)
+        for (int k = 1; k < jobs_; ++k) // and the calling thread
             workers_.emplace_back([this] { work(); });
     }
 
@@ -154,14 +154,19 @@ public:
                 lock.unlock();
                 finish(task);
                 lock.lock();
-            } else if (!free_.empty() && nextPath_ < paths_.size()) {
-                TallyTask task;
-                task.number = static_cast<int>(++nextPath_);
-                task.slot = free_.back();
-                free_.pop_back();
-                inFlight_.push_back(task);
-                pending_.push_back(&inFlight_.back());
-                workReady_.notify_one();
+            } else if (nextPath_ < paths_.size() && (std::ssize(free_) >= batch_ || inFlight_.empty())) {
+                while (!free_.empty() && nextPath_ < paths_.size()) {
+                    TallyTask task;
+                    task.number = static_cast<int>(++nextPath_);
+                    task.slot = free_.back();
+                    free_.pop_back();
+                    inFlight_.push_back(task);
+                    pending_.push_back(&inFlight_.back());
+                }
+                workReady_.notify_all();
+            } else if (!pending_.empty()) {
+                performHere(pending_, lock);
+                ++doneCount_;
             } else if (inFlight_.empty()) {
                 return;
             } else {
@@ -171,9 +176,23 @@ public:
     }
 
 private:
+    // The calling thread counts too rather than wait: one thread fewer to switch between.
+    void performHere(std::deque<TallyTask*>& queue, std::unique_lock<std::mutex>& lock)
+    {
+        TallyTask& task = *queue.front();
+        queue.pop_front();
+        lock.unlock();
+        perform(task);
+        lock.lock();
+        task.done = true;
+    }
+
     // The calling thread has files to hand on, and either several of them or threads that
     // are about to need more work.
-    bool mayHandOn() const { return inFlight_.front().done && (pending_.empty() || doneCount_ >= wakeAfter_); }
+    bool mayHandOn() const
+    {
+        return !inFlight_.empty() && inFlight_.front().done && (pending_.empty() || doneCount_ >= batch_);
+    }
 
     void work()
     {
@@ -185,6 +204,8 @@ private:
             std::deque<TallyTask*>& queue = urgent_.empty() ? pending_ : urgent_;
             TallyTask& task = *queue.front();
             queue.pop_front();
+            if (pending_.empty() && mayHandOn())
+                taskDone_.notify_one(); // more files to hand out, while this thread is busy
             lock.unlock();
             perform(task);
             lock.lock();
@@ -264,16 +285,16 @@ private:
 
     // Counts the file's ranges before everything else, on slots of their own (the pool may
     // be held by later files waiting for this one), two per thread so that each has its
-    // next range at hand, and merges them in order. A file that
-    // is not UTF-8 after all is read in its fallback page, in ranges again where that page
-    // is single-byte.
+    // next range at hand, and merges them in order. A file that is not UTF-8 after all is
+    // read in its fallback page, in ranges again where that page is single-byte.
     void tallyInRanges(FileTally& file, TextRanges ranges, std::int64_t size)
     {
         const int rangeCount = static_cast<int>((size + rangeBytes_ - 1) / rangeBytes_);
         if (rangeSlots_.empty())
             rangeSlots_.resize(static_cast<std::size_t>(2 * jobs_), FileTally{0, {}, emptyTallyFor(options_.kind), {}});
         abandoned_ = false;
-        std::deque<TallyTask> tasks;
+        std::deque<TallyTask>& tasks = rangeTasks_;
+        tasks.clear();
         bool usable = true;
         file.tally.reset();
         std::unique_lock lock(mutex_);
@@ -290,6 +311,10 @@ private:
                 tasks.push_back(task);
                 urgent_.push_back(&tasks.back());
                 workReady_.notify_one();
+                continue;
+            }
+            if (!tasks.front().done && !urgent_.empty()) {
+                performHere(urgent_, lock);
                 continue;
             }
             taskDone_.wait(lock, [&tasks] { return tasks.front().done; });
@@ -313,7 +338,8 @@ private:
     const std::function<void(FileTally&)>& onFile_;
     const int jobs_;
     const std::int64_t rangeBytes_;
-    std::ptrdiff_t wakeAfter_ = 1; // finished files that wake the calling thread
+    // Files handed out and handed on a few at a time, so that no thread wakes for each file.
+    std::ptrdiff_t batch_ = 1;
 
     // The calling thread's own.
     std::vector<std::unique_ptr<FileTally>> slots_;
@@ -328,6 +354,7 @@ private:
     std::ptrdiff_t doneCount_ = 0;        // of them finished
     std::deque<TallyTask*> pending_;      // files no thread has taken yet
     std::deque<TallyTask*> urgent_;       // ranges, taken before the files
+    std::deque<TallyTask> rangeTasks_;    // of the file being split; outlive a failure there
     std::atomic<bool> abandoned_ = false; // a range found its file not UTF-8, or failed
     bool stopping_ = false;
     std::vector<std::thread> workers_;

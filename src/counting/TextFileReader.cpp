@@ -61,16 +61,25 @@ public:
 
     QByteArrayView next() override
     {
-        return QByteArrayView(buffer_.get(), readFully(*reader_, buffer_.get(), TextChunkLength));
+        if (atEnd_)
+            return {}; // a short piece ended at the end: no need to ask again
+        const qsizetype filled = readFully(*reader_, buffer_.get(), TextChunkLength);
+        atEnd_ = filled < TextChunkLength;
+        return QByteArrayView(buffer_.get(), filled);
     }
 
-    void rewind() override { reader_ = fileSystem_.openForReading(path_); }
+    void rewind() override
+    {
+        reader_ = fileSystem_.openForReading(path_);
+        atEnd_ = false;
+    }
 
 private:
     FileSystem& fileSystem_;
     const QString& path_;
     std::unique_ptr<ByteReader> reader_;
     std::unique_ptr<char[]> buffer_; // not zeroed: a file of a few bytes need not pay for it
+    bool atEnd_ = false;
 };
 
 // Gathers decoded text into whole chunks of TextChunkLength code units (one unit short

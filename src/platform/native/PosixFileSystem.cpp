@@ -412,7 +412,8 @@ std::unique_ptr<ByteReader> PosixFileSystem::openForReading(const QString& path)
         ::close(fd);
         throw Failure::pathFileAccessError();
     }
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    if (!S_ISREG(info.st_mode) || info.st_size > (1 << 16)) // a small file is read in one go anyway
+        posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     return std::make_unique<FdReader>(fd);
 }
 
