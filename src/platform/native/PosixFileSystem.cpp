@@ -34,11 +34,6 @@ bool isDotOrDotDot(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-QString withSeparator(const QString& folder)
-{
-    return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 void sortIgnoringCase(QStringList& names)
 {
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
@@ -47,22 +42,39 @@ void sortIgnoringCase(QStringList& names)
     });
 }
 
-// Visits the entries of a folder with the stat() of what each one names (links followed).
+// The type bits (S_IFREG, S_IFDIR, ...) of what an entry names, links followed; 0 when
+// that cannot be told. The entry's own type saves a stat() for each file of a big tree.
+mode_t typeOfEntry(DIR* directory, const dirent& entry)
+{
+    switch (entry.d_type) {
+    case DT_REG:
+        return S_IFREG;
+    case DT_DIR:
+        return S_IFDIR;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+        struct stat info
+        {
+        };
+        return fstatat(dirfd(directory), entry.d_name, &info, 0) == 0 ? info.st_mode & S_IFMT : 0;
+    }
+    default:
+        return S_IFIFO; // a FIFO, socket or device: neither a file nor a folder here
+    }
+}
+
+// Visits the entries of a folder with the type of what each one names (links followed);
+// entries whose type cannot be told (a broken link) are left out.
 template <typename Visit> int forEachEntry(const QString& folder, Visit visit)
 {
     DIR* directory = opendir(encoded(folder).constData());
     if (!directory)
         return errno;
-    const QString prefix = withSeparator(folder);
     while (const dirent* entry = readdir(directory)) {
         if (isDotOrDotDot(entry->d_name))
             continue;
-        const QString name = QFile::decodeName(entry->d_name);
-        struct stat info
-        {
-        };
-        if (stat(encoded(prefix + name).constData(), &info) == 0)
-            visit(name, info);
+        if (const mode_t type = typeOfEntry(directory, *entry))
+            visit(QFile::decodeName(entry->d_name), type);
     }
     closedir(directory);
     return 0;
@@ -352,8 +364,8 @@ bool PosixFileSystem::probeOpenExisting(const QString& path)
 QStringList PosixFileSystem::listFiles(const QString& folder, const QString& pattern)
 {
     QStringList names;
-    forEachEntry(folder, [&](const QString& name, const struct stat& info) {
-        if (S_ISREG(info.st_mode) && wildcardMatches(pattern, name))
+    forEachEntry(folder, [&](const QString& name, mode_t type) {
+        if (S_ISREG(type) && wildcardMatches(pattern, name))
             names << name;
     });
     sortIgnoringCase(names);
@@ -363,8 +375,8 @@ QStringList PosixFileSystem::listFiles(const QString& folder, const QString& pat
 QStringList PosixFileSystem::listSubFolders(const QString& folder)
 {
     QStringList names;
-    const int error = forEachEntry(folder, [&](const QString& name, const struct stat& info) {
-        if (S_ISDIR(info.st_mode))
+    const int error = forEachEntry(folder, [&](const QString& name, mode_t type) {
+        if (S_ISDIR(type))
             names << name;
     });
     if (error == EACCES || error == EPERM)
