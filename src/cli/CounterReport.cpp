@@ -1,25 +1,10 @@
 #include "CounterReport.h"
 
-#include "core/HandlerTrap.h"
-#include "platform/Failure.h"
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace glyphtally {
-
-FailureRecord currentFailure(const QString& file)
-{
-    int number = 0;
-    try {
-        throw;
-    } catch (const Failure& failure) {
-        number = failure.number();
-    } catch (...) {
-    }
-    return {number, HandlerTrap::describeCurrentFailure(), file};
-}
 
 void printError(const QString& text)
 {

@@ -1,20 +1,10 @@
 #pragma once
 
+#include "core/FailureRecord.h"
+
 #include <QString>
 
 namespace glyphtally {
-
-// A failure of the counter as data: the classic number (0 where none is known), its text,
-// and the file it concerns, if any.
-struct FailureRecord
-{
-    int number = 0;
-    QString description;
-    QString file;
-};
-
-// The failure being handled, as a record about file.
-FailureRecord currentFailure(const QString& file);
 
 // Writes "glyphtally: TEXT" on standard error.
 void printError(const QString& text);

@@ -190,10 +190,7 @@ void tallyInOrder(const QStringList& files, const CountPages& pages, const Count
     if (options.rangeBytes)
         engine.rangeBytes = *options.rangeBytes;
     tallyFiles(engine, files, [&count](FileTally& file) {
-        std::optional<FailureRecord> unreadable;
-        if (file.failure)
-            unreadable = FailureRecord{0, *file.failure, file.path};
-        count.addFile({file.path, unreadable});
+        count.addFile({file.path, file.failure});
         count.addTally(file.tally);
     });
 }

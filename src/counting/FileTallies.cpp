@@ -1,7 +1,6 @@
 #include "FileTallies.h"
 
 #include "TextFileReader.h"
-#include "core/HandlerTrap.h"
 #include "documents/DocumentReader.h"
 #include "platform/Failure.h"
 #include "platform/TextEncoding.h"
@@ -42,7 +41,7 @@ void tallyWholeFile(const FileTallyOptions& options, FileTally& file)
         else
             tallyTextFile(options.fileSystem, *options.encoding, file.path, file.tally);
     } catch (...) {
-        file.failure = HandlerTrap::describeCurrentFailure();
+        file.failure = currentFailure(file.path);
         file.tally.reset();
         if (options.kind == CountRunKind::TextFiles)
             tallyUnreadableTextFile(file.tally);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CharacterTally.h"
+#include "core/FailureRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,8 +39,8 @@ struct FileTally
     // Exactly the tally the window's run makes of this file; an unreadable file is tallied
     // as the run counts it (see tallyUnreadableTextFile; an empty text for a document).
     CharacterTally tally;
-    // Why the file could not be read (the description the error box would show), if so.
-    std::optional<QString> failure;
+    // Why the file could not be read (with the description the error box would show), if so.
+    std::optional<FailureRecord> failure;
 };
 
 struct FileTallyOptions

@@ -106,7 +106,8 @@ QString describe(const CharacterTally& tally)
 
 QString describe(const FileTally& file)
 {
-    return QString::number(file.number) + u' ' + QDir(file.path).dirName() + u" ["_s + file.failure.value_or(u"-"_s) +
+    return QString::number(file.number) + u' ' + QDir(file.path).dirName() + u" ["_s +
+           (file.failure ? QString::number(file.failure->number) + u' ' + file.failure->description : u"-"_s) +
            u"] "_s + describe(file.tally);
 }
 
@@ -136,7 +137,7 @@ QStringList talliedAsTheTextRun(FileSystem& fileSystem, const TextEncodingRule& 
         try {
             tallyTextFile(fileSystem, rule, path, file.tally);
         } catch (...) {
-            file.failure = HandlerTrap::describeCurrentFailure();
+            file.failure = currentFailure(path);
             tallyUnreadableTextFile(file.tally);
         }
         lines << describe(file);
@@ -271,11 +272,13 @@ private slots:
         for (qsizetype k = 0; k < paths.size(); ++k) {
             FileTally file{static_cast<int>(k + 1), paths[k], emptyTallyFor(CountRunKind::Documents), {}};
             if (!readerStarts)
-                file.failure = Failure::cannotCreateObject().description();
+                file.failure =
+                    FailureRecord{errors::CannotCreateObject, Failure::cannotCreateObject().description(), paths[k]};
             else if (texts.contains(paths[k]))
                 file.tally.add(texts[paths[k]]);
             else
-                file.failure = ScriptedDocumentReader::notFound().description();
+                file.failure = FailureRecord{ScriptedDocumentReader::notFound().number(),
+                                             ScriptedDocumentReader::notFound().description(), paths[k]};
             expected << describe(file);
             all.merge(file.tally);
         }
