@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UnitCounts.h"
 #include "platform/ByteTable.h"
 
 #include <QByteArrayView>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -78,13 +80,15 @@ public:
 private:
     bool isRemoved(char16_t unit) const { return unit < 32 && ((removedMask_ >> unit) & 1U) != 0; }
     void noteFirstOccurrence(char32_t character, std::int64_t position);
+    void noteNewBytes(const unsigned char* piece, std::int64_t length, std::span<std::uint8_t> newBytes,
+                      const ByteTable& table);
     std::int64_t& countOf(char32_t character);
     std::int64_t countOf(char32_t character) const;
     void addSupplementary(char32_t character, std::int64_t position);
     void noteLastCounted(std::int64_t start, std::int64_t length, auto unitAt);
 
     std::uint32_t removedMask_ = 0;
-    std::vector<std::int64_t> counts_;                         // by code unit
+    UnitCounts counts_;                                        // by code unit
     std::unordered_map<char32_t, std::int64_t> supplementary_; // characters beyond U+FFFF
     std::vector<char32_t> order_;                              // characters that take part, by first occurrence
     std::vector<std::int64_t> firstAt_;                        // position of each entry's first occurrence

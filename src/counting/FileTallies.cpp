@@ -289,8 +289,11 @@ private:
     void tallyInRanges(FileTally& file, TextRanges ranges, std::int64_t size)
     {
         const int rangeCount = static_cast<int>((size + rangeBytes_ - 1) / rangeBytes_);
-        if (rangeSlots_.empty())
-            rangeSlots_.resize(static_cast<std::size_t>(2 * jobs_), FileTally{0, {}, emptyTallyFor(options_.kind), {}});
+        if (rangeSlots_.empty()) {
+            rangeSlots_.reserve(static_cast<std::size_t>(2 * jobs_));
+            for (int k = 0; k < 2 * jobs_; ++k)
+                rangeSlots_.push_back(FileTally{0, {}, emptyTallyFor(options_.kind), {}});
+        }
         abandoned_ = false;
         std::deque<TallyTask>& tasks = rangeTasks_;
         tasks.clear();

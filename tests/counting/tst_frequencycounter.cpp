@@ -215,26 +215,31 @@ private slots:
 
     // However a text is fed (whole, in pieces, as code-page bytes, or in tallies merged
     // one after another), the entries and the overflow come out the same.
+    // The bytes come from a few letters (new ones are looked for one by one) or from all 256
+    // (found in one pass).
     void feedingInPiecesChangesNothing_data()
     {
         QTest::addColumn<int>("distinct");
-        QTest::newRow("few units") << 6;
-        QTest::newRow("table just full") << 32767 - 200;
+        QTest::addColumn<bool>("anyByte");
+        QTest::newRow("few units, few letters") << 6 << false;
+        QTest::newRow("few units, any byte") << 6 << true;
+        QTest::newRow("table just full, any byte") << 32767 - 200 << true;
     }
 
     void feedingInPiecesChangesNothing()
     {
         QFETCH(int, distinct);
+        QFETCH(bool, anyByte);
         const AnsiCodePage codePage(u"windows-1252"_s);
         QRandomGenerator random(distinct);
         for (int round = 0; round < 40; ++round) {
             // A prefix of other units, then code-page bytes weighted towards line breaks.
             const QString prefix = distinctUnits(distinct);
             QByteArray bytes;
-            const int length = random.bounded(1, 400);
+            const int length = random.bounded(1, anyByte ? 4000 : 400);
             for (int k = 0; k < length; ++k) {
                 static const char common[] = "\r\n a\x81\xE9";
-                bytes += random.bounded(3) == 0 ? char(random.bounded(256)) : common[random.bounded(6)];
+                bytes += anyByte && random.bounded(3) == 0 ? char(random.bounded(256)) : common[random.bounded(6)];
             }
             const QString text = prefix + codePage.decode(bytes);
 

@@ -350,15 +350,12 @@ bool PosixFileSystem::canReadModificationTime(const QString& path)
 
 bool PosixFileSystem::probeOpenExisting(const QString& path)
 {
-    const int fd = ::open(encoded(path).constData(), O_PATH | O_CLOEXEC);
-    if (fd < 0)
-        return false;
+    // Opening without reading succeeds exactly where stat() does (both need only the folders'
+    // search permission), so one call says it.
     struct stat info
     {
     };
-    const bool file = fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-    ::close(fd);
-    return file;
+    return stat(encoded(path).constData(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 QStringList PosixFileSystem::listFiles(const QString& folder, const QString& pattern)

@@ -69,7 +69,7 @@ public:
     virtual int attributes(const QString& path) = 0;
     // True when the path's last-modification time can be read.
     virtual bool canReadModificationTime(const QString& path) = 0;
-    // Opens an existing non-directory without asking for read access, and closes it again.
+    // Whether an existing non-directory could be opened without asking for read access.
     virtual bool probeOpenExisting(const QString& path) = 0;
     // Names of the regular files of folder (links to them included) matching a wildcard
     // pattern ("*", "?", case ignored), hidden ones included, sorted by name ignoring case.
