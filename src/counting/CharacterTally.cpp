@@ -415,42 +415,6 @@ bool CharacterTally::addUtf8(QByteArrayView bytes)
     return true;
 }
 
-// Units new to the tally get their entries in the order their bytes first occur. A few new
-// bytes (a small file's letters) are each found with memchr, which skips along many bytes at
-// a time; many are found in one pass over the piece.
-void CharacterTally::noteNewBytes(const unsigned char* piece, std::int64_t length, std::span<std::uint8_t> newBytes,
-                                  const ByteTable& table)
-{
-    constexpr std::size_t FewBytes = 48;
-    if (newBytes.size() <= FewBytes) {
-        std::array<std::pair<std::int64_t, std::uint8_t>, FewBytes> firstAt;
-        for (std::size_t k = 0; k < newBytes.size(); ++k) {
-            const void* found = std::memchr(piece, newBytes[k], static_cast<std::size_t>(length));
-            firstAt[k] = {static_cast<const unsigned char*>(found) - piece, newBytes[k]};
-        }
-        std::sort(firstAt.begin(), firstAt.begin() + std::ssize(newBytes));
-        for (std::size_t k = 0; k < newBytes.size(); ++k) {
-            const char16_t unit = table[firstAt[k].second];
-            if (counts_[unit] == 0) {
-                noteFirstOccurrence(unit, length_ + firstAt[k].first);
-                counts_[unit] = -1; // taken; the byte counts are added after
-            }
-        }
-    } else {
-        std::size_t left = newBytes.size();
-        for (std::int64_t p = 0; left > 0 && p < length; ++p) {
-            const char16_t unit = table[piece[p]];
-            if (counts_[unit] == 0) {
-                noteFirstOccurrence(unit, length_ + p);
-                counts_[unit] = -1;
-                --left;
-            }
-        }
-    }
-    for (const std::uint8_t b : newBytes)
-        counts_[table[b]] = 0;
-}
-
 void CharacterTally::addBytes(QByteArrayView bytes, const ByteTable& table)
 {
     // A plain byte histogram in four interleaved copies (so that runs of one byte do not
@@ -471,15 +435,23 @@ void CharacterTally::addBytes(QByteArrayView bytes, const ByteTable& table)
         for (; k < length; ++k)
             ++histogram[0][piece[k]];
 
+        // Units new to the tally get their entries in the order their bytes first occur.
+        int newUnits = 0;
         std::array<std::int64_t, 256> byteCount{};
-        std::array<std::uint8_t, 256> newBytes{};
-        int newByteCount = 0;
         for (int b = 0; b < 256; ++b) {
             byteCount[b] = std::int64_t(histogram[0][b]) + histogram[1][b] + histogram[2][b] + histogram[3][b];
             if (byteCount[b] != 0 && counts_[table[b]] == 0)
-                newBytes[newByteCount++] = static_cast<std::uint8_t>(b);
+                ++newUnits;
         }
-        noteNewBytes(piece, length, std::span(newBytes.data(), newByteCount), table);
+        for (std::int64_t p = 0; newUnits > 0 && p < length; ++p) {
+            const char16_t unit = table[piece[p]];
+            if (counts_[unit] == 0) {
+                noteFirstOccurrence(unit, length_ + p);
+                counts_[unit] = byteCount[piece[p]];
+                byteCount[piece[p]] = 0;
+                --newUnits;
+            }
+        }
         for (int b = 0; b < 256; ++b)
             counts_[table[b]] += byteCount[b];
 

@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -80,8 +79,6 @@ public:
 private:
     bool isRemoved(char16_t unit) const { return unit < 32 && ((removedMask_ >> unit) & 1U) != 0; }
     void noteFirstOccurrence(char32_t character, std::int64_t position);
-    void noteNewBytes(const unsigned char* piece, std::int64_t length, std::span<std::uint8_t> newBytes,
-                      const ByteTable& table);
     std::int64_t& countOf(char32_t character);
     std::int64_t countOf(char32_t character) const;
     void addSupplementary(char32_t character, std::int64_t position);

@@ -30,8 +30,9 @@ void tallyDocument(const FileTallyOptions& options, const QString& path, Charact
     tally.add(reader->readDocument(path));
 }
 
-// The whole file on this thread, a failure kept as the run keeps it.
-void tallyWholeFile(const FileTallyOptions& options, FileTally& file)
+// The whole file on this thread, a failure kept as the run keeps it. opened, if any, is the
+// text file already opened for reading.
+void tallyWholeFile(const FileTallyOptions& options, FileTally& file, std::unique_ptr<ByteReader> opened = {})
 {
     file.tally.reset();
     file.failure.reset();
@@ -39,7 +40,7 @@ void tallyWholeFile(const FileTallyOptions& options, FileTally& file)
         if (options.kind == CountRunKind::Documents)
             tallyDocument(options, file.path, file.tally);
         else
-            tallyTextFile(options.fileSystem, *options.encoding, file.path, file.tally);
+            tallyTextFile(options.fileSystem, *options.encoding, file.path, file.tally, {}, std::move(opened));
     } catch (...) {
         file.failure = currentFailure(file.path);
         file.tally.reset();
@@ -58,7 +59,7 @@ CharacterTally emptyTallyFor(CountRunKind kind)
 }
 
 void tallyTextFile(FileSystem& fileSystem, const TextEncodingRule& encoding, const QString& path, CharacterTally& tally,
-                   const std::function<void()>& afterChunk)
+                   const std::function<void()>& afterChunk, std::unique_ptr<ByteReader> opened)
 {
     tally.reset();
     readTextFileChunks(
@@ -69,7 +70,7 @@ void tallyTextFile(FileSystem& fileSystem, const TextEncodingRule& encoding, con
             if (afterChunk)
                 afterChunk();
         },
-        [&] { tally.reset(); });
+        [&] { tally.reset(); }, std::move(opened));
 }
 
 void tallyUnreadableTextFile(CharacterTally& tally)
@@ -229,25 +230,36 @@ private:
             return;
         }
         file.failure.reset();
-        task.splitAs = rangesFor(file.path, task.size);
+        std::unique_ptr<ByteReader> opened;
+        task.splitAs = rangesFor(file.path, opened, task.size);
         if (task.splitAs == TextRanges::None)
-            tallyWholeFile(options_, file);
+            tallyWholeFile(options_, file, std::move(opened));
     }
 
-    // How a text file larger than a range can be read in ranges, if it can.
-    TextRanges rangesFor(const QString& path, std::int64_t& size) const
+    // How a text file larger than a range can be read in ranges, if it can; one to be read
+    // whole is left open in opened (its size comes with opening it).
+    TextRanges rangesFor(const QString& path, std::unique_ptr<ByteReader>& opened, std::int64_t& size) const
     {
         if (options_.kind != CountRunKind::TextFiles)
             return TextRanges::None;
-        const std::optional<std::int64_t> known = options_.fileSystem.regularFileSize(path);
-        if (!known || *known <= rangeBytes_)
-            return TextRanges::None;
-        size = *known;
         try {
-            return textRangesOf(options_.fileSystem, *options_.encoding, path);
+            opened = options_.fileSystem.openForReading(path);
         } catch (...) {
             return TextRanges::None; // the whole file's reading tells what is wrong
         }
+        const std::optional<std::int64_t> known = opened->regularFileSize();
+        if (!known || *known <= rangeBytes_)
+            return TextRanges::None;
+        size = *known;
+        TextRanges ranges = TextRanges::None;
+        try {
+            ranges = textRangesOf(options_.fileSystem, *options_.encoding, path);
+        } catch (...) {
+            // the whole file's reading tells what is wrong
+        }
+        if (ranges != TextRanges::None)
+            opened.reset();
+        return ranges;
     }
 
     void performRange(TallyTask& task)

@@ -2,6 +2,7 @@
 
 #include "CharacterTally.h"
 #include "core/FailureRecord.h"
+#include "platform/seams/FileSystem.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +15,6 @@
 namespace glyphtally {
 
 class DocumentReader;
-class FileSystem;
 class TextEncodingRule;
 
 // What a count run reads: text files, or word-processor documents through a reader.
@@ -26,9 +26,10 @@ CharacterTally emptyTallyFor(CountRunKind kind);
 
 // Tallies one text file as the text run counts it: each chunk followed by the space that
 // joins it to the next (the joint's line breaks are never counted). afterChunk, if any, is
-// called after each chunk. Throws the file's failure; what tally holds is void then.
+// called after each chunk; opened, if any, is the file already opened for reading. Throws
+// the file's failure; what tally holds is void then.
 void tallyTextFile(FileSystem& fileSystem, const TextEncodingRule& encoding, const QString& path, CharacterTally& tally,
-                   const std::function<void()>& afterChunk = {});
+                   const std::function<void()>& afterChunk = {}, std::unique_ptr<ByteReader> opened = {});
 // A text file that cannot be read counts as an empty one: one empty chunk and its joint.
 void tallyUnreadableTextFile(CharacterTally& tally);
 

@@ -54,8 +54,8 @@ qsizetype readFully(ByteReader& reader, char* buffer, qsizetype size)
 class FileBytes final : public PlainTextSource
 {
 public:
-    FileBytes(FileSystem& fileSystem, const QString& path)
-        : fileSystem_(fileSystem), path_(path), reader_(fileSystem.openForReading(path)),
+    FileBytes(FileSystem& fileSystem, const QString& path, std::unique_ptr<ByteReader> opened)
+        : fileSystem_(fileSystem), path_(path), reader_(opened ? std::move(opened) : fileSystem.openForReading(path)),
           buffer_(new char[TextChunkLength])
     {}
 
@@ -235,9 +235,10 @@ bool readTextFileRange(FileSystem& fileSystem, const TextEncodingRule& rule, Tex
 }
 
 void readTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path,
-                        const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart)
+                        const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart,
+                        std::unique_ptr<ByteReader> opened)
 {
-    FileBytes bytes(fileSystem, path);
+    FileBytes bytes(fileSystem, path, std::move(opened));
     ChunkGathering chunks(onChunk, onRestart);
     readPlainText(bytes, rule, chunks);
     chunks.finish();

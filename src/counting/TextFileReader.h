@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ByteTable.h"
+#include "platform/seams/FileSystem.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -9,12 +10,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace glyphtally {
 
 class CharacterTally;
-class FileSystem;
 class TextEncodingRule;
 
 // A text file is read in chunks of this many characters; only the last may be shorter.
@@ -56,8 +57,10 @@ private:
 // way through is read again from its start in the fallback page: onRestart is told first,
 // and the chunks handed on before are void. An empty file gives one empty chunk. Throws
 // Failure 53 (no such file), 75 (a folder), 70 (access denied) or the failure of a read.
+// opened, if any, is the file already opened for reading by the caller.
 void readTextFileChunks(FileSystem& fileSystem, const TextEncodingRule& rule, const QString& path,
-                        const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart);
+                        const std::function<void(const TextChunk&)>& onChunk, const std::function<void()>& onRestart,
+                        std::unique_ptr<ByteReader> opened = {});
 
 // How the chunks of a large text file can be read in ranges at once: where every byte is a
 // character of a single-byte page, or where the file may be UTF-8 (then valid only if every

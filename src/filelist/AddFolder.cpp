@@ -22,6 +22,11 @@ namespace {
 // Archive plus hidden: on this platform a writable regular file whose name begins with ".".
 constexpr int HiddenArchiveFile = 34;
 
+QString withSeparator(const QString& folder)
+{
+    return folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
+}
+
 } // namespace
 
 bool nameHasBadCharacters(const QString& name, const AnsiCodePage& codePage)
@@ -56,7 +61,7 @@ bool isOpenableFile(FileSystem& fileSystem, const QString& path)
 
 QStringList filesInFolder(FileSystem& fileSystem, const QString& folder, const QString& pattern)
 {
-    const QString prefix = folder.endsWith(QDir::separator()) ? folder : folder + QDir::separator();
+    const QString prefix = withSeparator(folder);
     QStringList names = fileSystem.listFiles(prefix, pattern);
     names.removeIf([&](const QString& name) { return !isOpenableFile(fileSystem, prefix + name); });
     return names;
@@ -78,8 +83,9 @@ void addFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListVie
     for (const QString& listed : folders) {
         yieldNow();
         const QString path = listed.chopped(1);
+        // Each name is probed below before it joins, so the listing need not probe it too.
         const QStringList names =
-            step(120, [&] { return filesInFolder(fileSystem, path, pattern); }).value_or(QStringList());
+            step(120, [&] { return fileSystem.listFiles(withSeparator(path), pattern); }).value_or(QStringList());
         for (const QString& name : names) {
             if (name.startsWith(u'~'))
                 continue;

@@ -2,6 +2,7 @@
 #include "counting/CharacterTally.h"
 #include "counting/FileTallies.h"
 #include "documents/NativeDocumentReader.h"
+#include "fakes/FaultyFileSystem.h"
 #include "fakes/ScriptedDocumentReader.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
@@ -241,6 +242,39 @@ private slots:
                 QCOMPARE(lines, expected);
             }
         }
+    }
+
+    // Each range of a file counted in ranges is read from an opening of its own; a file that
+    // is read whole is opened once to learn its size and read from that opening (once more
+    // to look for a byte-order mark where the content decides).
+    void largeFilesAreCountedInRangesWhereTheirBytesAllow_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("byContent");
+        QTest::addColumn<bool>("inRanges");
+        const QByteArray mixed = mixedUtf8(6 * Chunk, 3);
+        QTest::newRow("single-byte page") << singleByteText(6 * Chunk, 1) << false << true;
+        QTest::newRow("UTF-8 under the content rule") << mixed << true << true;
+        QTest::newRow("UTF-8 with a byte-order mark") << "\xef\xbb\xbf" + mixed << true << false;
+        QTest::newRow("UTF-16 with a byte-order mark") << utf16WithMark(mixed) << true << false;
+        QTest::newRow("no larger than one range") << singleByteText(Chunk, 2) << false << false;
+    }
+
+    void largeFilesAreCountedInRangesWhereTheirBytesAllow()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, byContent);
+        QFETCH(bool, inRanges);
+        const AnsiCodePage page(u"windows-1252"_s);
+        const TextEncodingRule rule = byContent ? TextEncodingRule::byContent(page) : TextEncodingRule::exactly(page);
+        const QStringList paths = writeFiles({contents});
+        const QStringList expected = talliedAsTheTextRun(fileSystem_, rule, paths);
+
+        FaultyFileSystem fileSystem;
+        const FileTallyOptions options{CountRunKind::TextFiles, fileSystem, &rule, {}, 2, Chunk};
+        QCOMPARE(tallied(options, paths), expected);
+        const int ranges = inRanges ? static_cast<int>((contents.size() + Chunk - 1) / Chunk) : 0;
+        QCOMPARE(fileSystem.openingsForReading.load(), (byContent ? 2 : 1) + ranges);
     }
 
     void documentsAreReadOneReaderEach_data()

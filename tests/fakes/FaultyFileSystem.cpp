@@ -42,6 +42,7 @@ QStringList FaultyFileSystem::listSubFolders(const QString& folder)
 
 std::unique_ptr<ByteReader> FaultyFileSystem::openForReading(const QString& path)
 {
+    ++openingsForReading;
     throwIfListed(readFailures, path);
     return real_.openForReading(path);
 }

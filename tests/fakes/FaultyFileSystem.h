@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <atomic>
 #include <optional>
 
 namespace glyphtally {
@@ -20,6 +21,7 @@ public:
     QHash<QString, Failure> createFailures;    // createFile
     std::optional<Failure> writeFailure;       // every write of a created file
     QHash<QString, int> attributeOverrides;    // attribute bits reported instead of the real ones
+    std::atomic<int> openingsForReading = 0;   // openForReading calls, from any thread
 
     int attributes(const QString& path) override;
     bool canReadModificationTime(const QString& path) override { return real_.canReadModificationTime(path); }

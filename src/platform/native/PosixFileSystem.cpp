@@ -83,17 +83,23 @@ template <typename Visit> int forEachEntry(const QString& folder, Visit visit)
 class FdReader final : public ByteReader
 {
 public:
-    explicit FdReader(int fd) : fd_(fd) {}
+    FdReader(int fd, std::optional<std::int64_t> regularFileSize) : fd_(fd), size_(regularFileSize) {}
     ~FdReader() override { ::close(fd_); }
     FdReader(const FdReader&) = delete;
     FdReader& operator=(const FdReader&) = delete;
 
     std::int64_t read(char* buffer, std::int64_t max) override
     {
+        // A regular file read up to the size it had when opened is at its end, without a
+        // call to find out: one call fewer for each small file.
+        if (size_ && *size_ > 0 && position_ == *size_)
+            return 0;
         for (;;) {
             const ssize_t got = ::read(fd_, buffer, static_cast<size_t>(max));
-            if (got >= 0)
+            if (got >= 0) {
+                position_ += got;
                 return got;
+            }
             if (errno != EINTR)
                 throw Failure::fromErrno(errno);
         }
@@ -101,12 +107,19 @@ public:
 
     void skip(std::int64_t bytes) override
     {
-        if (::lseek(fd_, static_cast<off_t>(bytes), SEEK_CUR) < 0)
+        const off_t at = ::lseek(fd_, static_cast<off_t>(bytes), SEEK_CUR);
+        if (at < 0)
             ByteReader::skip(bytes); // a pipe
+        else
+            position_ = at;
     }
+
+    std::optional<std::int64_t> regularFileSize() const override { return size_; }
 
 private:
     int fd_;
+    std::optional<std::int64_t> size_;
+    std::int64_t position_ = 0;
 };
 
 FileIdentity identityOf(const struct stat& info)
@@ -423,17 +436,8 @@ std::unique_ptr<ByteReader> PosixFileSystem::openForReading(const QString& path)
     }
     if (!S_ISREG(info.st_mode) || info.st_size > (1 << 16)) // a small file is read in one go anyway
         posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<FdReader>(fd);
-}
-
-std::optional<std::int64_t> PosixFileSystem::regularFileSize(const QString& path)
-{
-    struct stat info
-    {
-    };
-    if (stat(encoded(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return static_cast<std::int64_t>(info.st_size);
+    return std::make_unique<FdReader>(fd,
+                                      S_ISREG(info.st_mode) ? std::optional<std::int64_t>(info.st_size) : std::nullopt);
 }
 
 std::unique_ptr<ByteWriter> PosixFileSystem::createFile(const QString& path)

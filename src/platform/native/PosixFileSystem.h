@@ -19,7 +19,6 @@ public:
     std::optional<DirectoryIdentity> directoryIdentity(const QString& path) override;
     std::optional<FileIdentity> fileIdentity(const QString& path) override;
     std::unique_ptr<ByteReader> openForReading(const QString& path) override;
-    std::optional<std::int64_t> regularFileSize(const QString& path) override;
     std::unique_ptr<ByteWriter> createFile(const QString& path) override;
 };
 

@@ -27,6 +27,9 @@ public:
     virtual ~ByteReader() = default;
     // Up to max bytes into buffer; 0 at the end. Throws Failure on a read error.
     virtual std::int64_t read(char* buffer, std::int64_t max) = 0;
+    // The size of a regular file when it was opened, so that it can be read in ranges at
+    // once; none for anything else, or where ranges are not worth it.
+    virtual std::optional<std::int64_t> regularFileSize() const { return std::nullopt; }
     // Passes over the next bytes (up to the end); throws Failure on a read error.
     virtual void skip(std::int64_t bytes)
     {
@@ -86,13 +89,6 @@ public:
 
     // Throws Failure 53 (missing), 75 (a folder) or 70 (denied).
     virtual std::unique_ptr<ByteReader> openForReading(const QString& path) = 0;
-    // The size of a regular file, so that it can be read in ranges at once; none for
-    // anything else, or where ranges are not worth it.
-    virtual std::optional<std::int64_t> regularFileSize(const QString& path)
-    {
-        Q_UNUSED(path);
-        return std::nullopt;
-    }
     // Throws Failure when the file cannot be created.
     virtual std::unique_ptr<ByteWriter> createFile(const QString& path) = 0;
 };
