@@ -215,8 +215,7 @@ private slots:
 
     // However a text is fed (whole, in pieces, as code-page bytes, or in tallies merged
     // one after another), the entries and the overflow come out the same.
-    // The bytes come from a few letters (new ones are looked for one by one) or from all 256
-    // (found in one pass).
+    // The bytes come from a few letters, or from all 256 (many new units in one piece).
     void feedingInPiecesChangesNothing_data()
     {
         QTest::addColumn<int>("distinct");
