@@ -126,6 +126,7 @@ all_cores() {
     echo "|---|---|"
     best_in_turns 7 \
         "byte histogram, one thread" "xargs -a $work/small.list $histogram" \
+        "byte histogram, $cores threads" "xargs -a $work/small.list $histogram --jobs $cores" \
         "wc -l" "xargs -a $work/small.list wc -l" \
         "counter --jobs 1, one count" "$counter --count --jobs 1 $work/small" \
         "counter --jobs $cores, one count" "$counter --count --jobs $cores $work/small" \
