@@ -175,6 +175,23 @@ private slots:
         QCOMPARE(outcome.exitCode, 1);
     }
 
+    // Anything but counting or merging starts the window, the program beside this one; a
+    // copy of glyphtally without it says what is missing rather than doing nothing.
+    void withoutTheWindowBesideItTheProgramSaysSo()
+    {
+        const QString alone = folder_.filePath(u"alone/glyphtally"_s);
+        QDir().mkpath(QFileInfo(alone).path());
+        QVERIFY(QFile::copy(QStringLiteral(GLYPHTALLY_EXECUTABLE), alone));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"LC_ALL"_s, u"C"_s);
+        process.setProcessEnvironment(environment);
+        process.start(alone, {});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardError().contains("alone/glyphtally-window: No such file or directory"));
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QString>("command");

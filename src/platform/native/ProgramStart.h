@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace glyphtally {
+
+// Runs program in place of this process, with the same arguments (argv as main() got it)
+// and the same process: whoever started this one is then waiting for that one. Returns only
+// when program cannot be started, with the system's error number.
+int becomeProgram(const QString& program, char* argv[]);
+
+} // namespace glyphtally
