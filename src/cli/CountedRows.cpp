@@ -3,6 +3,7 @@
 #include "CountOutput.h"
 #include "CounterReport.h"
 #include "counting/ExchangeSortOrder.h"
+#include "counting/FileTallies.h"
 #include "counting/ResultRows.h"
 
 namespace glyphtally {
@@ -79,6 +80,14 @@ void CountedRows::addTally(const CharacterTally& tally)
         writeRowsOf(tally, lastPath_);
 }
 
+void CountedRows::addRows(const FileRows& rows)
+{
+    if (rows.failure)
+        report_.countFailed(*rows.failure);
+    else
+        write(rows.items);
+}
+
 void CountedRows::finish()
 {
     if (mode_ == CountMode::OneCountForAllFiles)
@@ -96,10 +105,15 @@ void CountedRows::writeRowsOf(const CharacterTally& tally, const QString& fileNa
         report_.countFailed(currentFailure(fileName));
         return;
     }
+    write(resultRows(*table, mode_, fileName));
+}
+
+void CountedRows::write(const std::vector<ListViewModel::Item>& rows)
+{
     // After a failed count each later file is still judged, so that every file the count
     // fails at is named, but its rows would be of no use.
     if (!report_.countHasFailed())
-        writer_->write(resultRows(*table, mode_, fileName));
+        writer_->write(rows);
 }
 
 } // namespace glyphtally

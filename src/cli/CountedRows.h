@@ -27,6 +27,8 @@ public:
 
     void addFile(const CountedFile& file) override;
     void addTally(const CharacterTally& tally) override;
+    bool takesRows() const override { return mode_ == CountMode::SeparateCountsPerFile; }
+    void addRows(const FileRows& rows) override;
     void finish() override;
 
     // Files added so far.
@@ -37,6 +39,7 @@ private:
 
     // The rows of a tally, unless it overflows, which fails the count.
     void writeRowsOf(const CharacterTally& tally, const QString& fileName);
+    void write(const std::vector<ListViewModel::Item>& rows);
 
     CountMode mode_;
     CharacterTally runTally_;

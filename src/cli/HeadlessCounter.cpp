@@ -186,12 +186,16 @@ void tallyInOrder(const QStringList& files, const CountPages& pages, const Count
         .fileSystem = fileSystem,
         .encoding = pages.textRule ? &*pages.textRule : nullptr,
         .makeReader = [&documentPage] { return std::make_unique<NativeDocumentReader>(documentPage); },
-        .jobs = options.jobs};
+        .jobs = options.jobs,
+        .makeRows = count.takesRows()};
     if (options.rangeBytes)
         engine.rangeBytes = *options.rangeBytes;
     tallyFiles(engine, files, [&count](FileTally& file) {
         count.addFile({file.path, file.failure});
-        count.addTally(file.tally);
+        if (file.rows)
+            count.addRows(*file.rows);
+        else
+            count.addTally(file.tally);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "FileTallies.h"
 
+#include "ExchangeSortOrder.h"
+#include "ResultRows.h"
 #include "TextFileReader.h"
 #include "documents/DocumentReader.h"
 #include "platform/Failure.h"
@@ -46,6 +48,22 @@ void tallyWholeFile(const FileTallyOptions& options, FileTally& file, std::uniqu
         file.tally.reset();
         if (options.kind == CountRunKind::TextFiles)
             tallyUnreadableTextFile(file.tally);
+    }
+}
+
+// The file's rows for separate counts, if they are asked for.
+void makeRowsIfAsked(const FileTallyOptions& options, FileTally& file)
+{
+    if (!options.makeRows) {
+        file.rows.reset();
+        return;
+    }
+    file.rows.emplace();
+    try {
+        file.rows->items = resultRows(sortByCount(file.tally), CountMode::SeparateCountsPerFile, file.path);
+    } catch (...) {
+        file.rows->items.clear();
+        file.rows->failure = currentFailure(file.path);
     }
 }
 
@@ -122,7 +140,7 @@ public:
         const int poolSize = 2 * jobs_ + 1 + std::min(2 * jobs_, 16);
         batch_ = (poolSize - jobs_) / 2;
         for (int k = 0; k < poolSize; ++k) {
-            slots_.push_back(std::make_unique<FileTally>(FileTally{0, {}, emptyTallyFor(options.kind), {}}));
+            slots_.push_back(std::make_unique<FileTally>(FileTally{0, {}, emptyTallyFor(options.kind), {}, {}}));
             free_.push_back(slots_.back().get());
         }
         for (int k = 1; k < jobs_; ++k) // and the calling thread
@@ -232,8 +250,10 @@ private:
         file.failure.reset();
         std::unique_ptr<ByteReader> opened;
         task.splitAs = rangesFor(file.path, opened, task.size);
-        if (task.splitAs == TextRanges::None)
+        if (task.splitAs == TextRanges::None) {
             tallyWholeFile(options_, file, std::move(opened));
+            makeRowsIfAsked(options_, file);
+        }
     }
 
     // How a text file larger than a range can be read in ranges, if it can; one to be read
@@ -287,8 +307,10 @@ private:
     // On the calling thread, in list order.
     void finish(const TallyTask& task)
     {
-        if (task.splitAs != TextRanges::None)
+        if (task.splitAs != TextRanges::None) {
             tallyInRanges(*task.slot, task.splitAs, task.size);
+            makeRowsIfAsked(options_, *task.slot);
+        }
         onFile_(*task.slot);
         task.slot->tally.reset();
         free_.push_back(task.slot);
@@ -304,7 +326,7 @@ private:
         if (rangeSlots_.empty()) {
             rangeSlots_.reserve(static_cast<std::size_t>(2 * jobs_));
             for (int k = 0; k < 2 * jobs_; ++k)
-                rangeSlots_.push_back(FileTally{0, {}, emptyTallyFor(options_.kind), {}});
+                rangeSlots_.push_back(FileTally{0, {}, emptyTallyFor(options_.kind), {}, {}});
         }
         abandoned_ = false;
         std::deque<TallyTask>& tasks = rangeTasks_;
@@ -383,11 +405,12 @@ void tallyFiles(const FileTallyOptions& options, const QStringList& paths,
         ParallelTallies(options, paths, onFile).run();
         return;
     }
-    FileTally file{0, {}, emptyTallyFor(options.kind), {}};
+    FileTally file{0, {}, emptyTallyFor(options.kind), {}, {}};
     for (qsizetype k = 0; k < paths.size(); ++k) {
         file.number = static_cast<int>(k + 1);
         file.path = paths[k];
         tallyWholeFile(options, file);
+        makeRowsIfAsked(options, file);
         onFile(file);
     }
 }

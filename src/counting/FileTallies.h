@@ -2,6 +2,7 @@
 
 #include "CharacterTally.h"
 #include "core/FailureRecord.h"
+#include "core/ListViewModel.h"
 #include "platform/seams/FileSystem.h"
 
 #include <QString>
@@ -33,6 +34,14 @@ void tallyTextFile(FileSystem& fileSystem, const TextEncodingRule& encoding, con
 // A text file that cannot be read counts as an empty one: one empty chunk and its joint.
 void tallyUnreadableTextFile(CharacterTally& tally);
 
+// A file's rows for separate counts, in the exchange-sort order, or why they could not be
+// made ("Overflow").
+struct FileRows
+{
+    std::vector<ListViewModel::Item> items;
+    std::optional<FailureRecord> failure;
+};
+
 struct FileTally
 {
     int number = 0; // 1-based position in the list
@@ -42,6 +51,8 @@ struct FileTally
     CharacterTally tally;
     // Why the file could not be read (with the description the error box would show), if so.
     std::optional<FailureRecord> failure;
+    // With FileTallyOptions::makeRows: the file's rows for separate counts.
+    std::optional<FileRows> rows;
 };
 
 struct FileTallyOptions
@@ -58,6 +69,9 @@ struct FileTallyOptions
     int jobs = 1;
     // Rounded up to a whole number of chunks; small values are for tests.
     std::int64_t rangeBytes = std::int64_t(8) << 20;
+    // Each file's rows for separate counts are made on the thread that counted it, so that
+    // the calling thread only writes them out.
+    bool makeRows = false;
 };
 
 // Tallies the files with up to options.jobs threads and hands each file's tally to onFile
