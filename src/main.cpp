@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +14,8 @@ using namespace Qt::StringLiterals;
 // anything else becomes the window, the program beside this one.
 int main(int argc, char* argv[])
 {
+    // The window gets the arguments as they came, whatever Qt takes out of them here.
+    const std::vector<char*> asStarted(argv, argv + argc + 1);
     QCoreApplication application(argc, argv);
     if (argc > 1 && (std::strcmp(argv[1], "--count") == 0 || std::strcmp(argv[1], "--merge") == 0)) {
         const QStringList arguments = QCoreApplication::arguments().mid(2);
@@ -21,7 +24,7 @@ int main(int argc, char* argv[])
         return glyphtally::runHeadlessCounter(arguments);
     }
     const QString window = QCoreApplication::applicationDirPath() + u"/glyphtally-window"_s;
-    const int error = glyphtally::becomeProgram(window, argv);
+    const int error = glyphtally::becomeProgram(window, asStarted.data());
     std::fprintf(stderr, "glyphtally: %s: %s\n", qPrintable(window), std::strerror(error));
     return 1;
 }

@@ -7,7 +7,7 @@
 
 namespace glyphtally {
 
-int becomeProgram(const QString& program, char* argv[])
+int becomeProgram(const QString& program, char* const argv[])
 {
     ::execv(QFile::encodeName(program).constData(), argv);
     return errno;
