@@ -91,7 +91,8 @@ void addFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListVie
                 continue;
             const QString built = joinPath(path, name);
             step(128, [&] {
-                if (isOpenableFile(fileSystem, built) && fileSystem.attributes(built) != HiddenArchiveFile)
+                const std::optional<int> attributes = fileSystem.openableFileAttributes(built);
+                if (attributes && *attributes != HiddenArchiveFile)
                     fileList.addItem(normalizeBackslashes(built));
             });
         }

@@ -169,6 +169,45 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Failure, fs.attributes(dir.filePath(u"missing"_s)));
     }
 
+    // A folder walk asks both questions of every file in one call; it must answer as the two
+    // calls do, for links and for what is not a file too.
+    void openableFileAttributesAnswerAsProbeAndAttributes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<std::optional<int>>("expected");
+        const int archive = attributes::Archive;
+        QTest::newRow("plain file") << u"plain.txt"_s << std::optional(archive);
+        QTest::newRow("hidden file") << u".hidden"_s << std::optional(archive | attributes::Hidden);
+        QTest::newRow("read-only file") << u"locked.txt"_s << std::optional(archive | attributes::ReadOnly);
+        QTest::newRow("folder") << u"sub"_s << std::optional<int>();
+        QTest::newRow("link to a folder") << u"folder-link"_s << std::optional<int>();
+        QTest::newRow("link to a file") << u"file-link"_s << std::optional(archive | attributes::ReparsePoint);
+        QTest::newRow("link to nothing") << u"dangling"_s << std::optional<int>();
+        QTest::newRow("FIFO") << u"fifo"_s << std::optional<int>(0);
+        QTest::newRow("missing") << u"missing"_s << std::optional<int>();
+    }
+
+    void openableFileAttributesAnswerAsProbeAndAttributes()
+    {
+        QFETCH(QString, name);
+        QFETCH(std::optional<int>, expected);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(u"plain.txt"_s));
+        writeFile(dir.filePath(u".hidden"_s));
+        writeFile(dir.filePath(u"locked.txt"_s));
+        QVERIFY(::chmod(QFile::encodeName(dir.filePath(u"locked.txt"_s)).constData(), 0444) == 0);
+        QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
+        QVERIFY(QFile::link(dir.filePath(u"sub"_s), dir.filePath(u"folder-link"_s)));
+        QVERIFY(QFile::link(dir.filePath(u"plain.txt"_s), dir.filePath(u"file-link"_s)));
+        QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"dangling"_s)));
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), 0644) == 0);
+
+        PosixFileSystem fs;
+        const QString path = dir.filePath(name);
+        QCOMPARE(fs.openableFileAttributes(path), expected);
+        QCOMPARE(fs.FileSystem::openableFileAttributes(path), expected); // probe, then attributes
+    }
+
     void listingsAreSortedIgnoringCaseAndMatchWildcards()
     {
         QTemporaryDir dir;

@@ -327,21 +327,12 @@ std::unique_ptr<ByteWriter> replacingWriter(const QByteArray& target, const stru
 
 } // namespace
 
-int PosixFileSystem::attributes(const QString& path)
+namespace {
+
+// The classic bits of a path from its own entry and, for a link, what the link leads to.
+int attributeBits(const QString& path, const struct stat& own, const struct stat& target)
 {
-    const QByteArray native = encoded(path);
-    struct stat own
-    {
-    };
-    if (lstat(native.constData(), &own) != 0)
-        throw Failure::fromErrno(errno);
-    int bits = 0;
-    struct stat target = own;
-    if (S_ISLNK(own.st_mode)) {
-        bits |= attributes::ReparsePoint;
-        if (stat(native.constData(), &target) != 0)
-            target = own;
-    }
+    int bits = S_ISLNK(own.st_mode) ? attributes::ReparsePoint : 0;
     if (S_ISDIR(target.st_mode))
         bits |= attributes::Directory;
     else if (S_ISREG(target.st_mode))
@@ -351,6 +342,38 @@ int PosixFileSystem::attributes(const QString& path)
     if (!(target.st_mode & S_IWUSR))
         bits |= attributes::ReadOnly;
     return bits;
+}
+
+} // namespace
+
+int PosixFileSystem::attributes(const QString& path)
+{
+    const QByteArray native = encoded(path);
+    struct stat own
+    {
+    };
+    if (lstat(native.constData(), &own) != 0)
+        throw Failure::fromErrno(errno);
+    struct stat target = own;
+    if (S_ISLNK(own.st_mode) && stat(native.constData(), &target) != 0)
+        target = own;
+    return attributeBits(path, own, target);
+}
+
+std::optional<int> PosixFileSystem::openableFileAttributes(const QString& path)
+{
+    // Anything but a link is seen the same by lstat() and stat(), so one call answers both
+    // questions; where lstat() fails, stat() would too.
+    struct stat own
+    {
+    };
+    if (lstat(encoded(path).constData(), &own) != 0)
+        return std::nullopt;
+    if (S_ISLNK(own.st_mode))
+        return FileSystem::openableFileAttributes(path);
+    if (S_ISDIR(own.st_mode))
+        return std::nullopt;
+    return attributeBits(path, own, own);
 }
 
 bool PosixFileSystem::canReadModificationTime(const QString& path)

@@ -11,6 +11,7 @@ class PosixFileSystem final : public FileSystem
 {
 public:
     int attributes(const QString& path) override;
+    std::optional<int> openableFileAttributes(const QString& path) override;
     bool canReadModificationTime(const QString& path) override;
     bool probeOpenExisting(const QString& path) override;
     QStringList listFiles(const QString& folder, const QString& pattern) override;

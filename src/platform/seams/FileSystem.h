@@ -74,6 +74,17 @@ public:
     virtual bool canReadModificationTime(const QString& path) = 0;
     // Whether an existing non-directory could be opened without asking for read access.
     virtual bool probeOpenExisting(const QString& path) = 0;
+    // The attributes of a path that probeOpenExisting() finds openable, none for any other;
+    // throws as attributes() does. One call where a walk would make both for every file.
+    virtual std::optional<int> openableFileAttributes(const QString& path)
+    {
+        bool openable = false;
+        try {
+            openable = probeOpenExisting(path);
+        } catch (...) {
+        }
+        return openable ? std::optional<int>(attributes(path)) : std::nullopt;
+    }
     // Names of the regular files of folder (links to them included) matching a wildcard
     // pattern ("*", "?", case ignored), hidden ones included, sorted by name ignoring case.
     // FIFOs, sockets and devices are left out: opening one may block or never end. None for
