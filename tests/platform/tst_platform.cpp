@@ -27,6 +27,20 @@ void writeFile(const QString& path, const QByteArray& bytes = {})
     file.write(bytes);
 }
 
+// A file, a hidden one, a read-only one, a folder, links to a folder, to a file and to
+// nothing, and a FIFO.
+bool makeEntriesOfEveryKind(const QTemporaryDir& dir)
+{
+    writeFile(dir.filePath(u"plain.txt"_s));
+    writeFile(dir.filePath(u".hidden"_s));
+    writeFile(dir.filePath(u"locked.txt"_s));
+    return ::chmod(QFile::encodeName(dir.filePath(u"locked.txt"_s)).constData(), 0444) == 0 &&
+           QDir(dir.path()).mkdir(u"sub"_s) && QFile::link(dir.filePath(u"sub"_s), dir.filePath(u"folder-link"_s)) &&
+           QFile::link(dir.filePath(u"plain.txt"_s), dir.filePath(u"file-link"_s)) &&
+           QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"dangling"_s)) &&
+           ::mkfifo(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), 0644) == 0;
+}
+
 } // namespace
 
 class PlatformTest : public QObject
@@ -154,18 +168,13 @@ private slots:
     void attributesAreMappedToTheClassicBits()
     {
         QTemporaryDir dir;
-        writeFile(dir.filePath(u"plain.txt"_s));
-        writeFile(dir.filePath(u".hidden"_s));
-        writeFile(dir.filePath(u"locked.txt"_s));
-        QVERIFY(::chmod(QFile::encodeName(dir.filePath(u"locked.txt"_s)).constData(), 0444) == 0);
-        QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
-        QVERIFY(QFile::link(dir.filePath(u"sub"_s), dir.filePath(u"link"_s)));
+        QVERIFY(makeEntriesOfEveryKind(dir));
         PosixFileSystem fs;
         QCOMPARE(fs.attributes(dir.filePath(u"plain.txt"_s)), attributes::Archive);
         QCOMPARE(fs.attributes(dir.filePath(u".hidden"_s)), attributes::Archive | attributes::Hidden);
         QCOMPARE(fs.attributes(dir.filePath(u"locked.txt"_s)), attributes::Archive | attributes::ReadOnly);
         QCOMPARE(fs.attributes(dir.filePath(u"sub"_s)), attributes::Directory);
-        QCOMPARE(fs.attributes(dir.filePath(u"link"_s)), attributes::Directory | attributes::ReparsePoint);
+        QCOMPARE(fs.attributes(dir.filePath(u"folder-link"_s)), attributes::Directory | attributes::ReparsePoint);
         QVERIFY_THROWS_EXCEPTION(Failure, fs.attributes(dir.filePath(u"missing"_s)));
     }
 
@@ -192,16 +201,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(std::optional<int>, expected);
         QTemporaryDir dir;
-        writeFile(dir.filePath(u"plain.txt"_s));
-        writeFile(dir.filePath(u".hidden"_s));
-        writeFile(dir.filePath(u"locked.txt"_s));
-        QVERIFY(::chmod(QFile::encodeName(dir.filePath(u"locked.txt"_s)).constData(), 0444) == 0);
-        QVERIFY(QDir(dir.path()).mkdir(u"sub"_s));
-        QVERIFY(QFile::link(dir.filePath(u"sub"_s), dir.filePath(u"folder-link"_s)));
-        QVERIFY(QFile::link(dir.filePath(u"plain.txt"_s), dir.filePath(u"file-link"_s)));
-        QVERIFY(QFile::link(dir.filePath(u"gone"_s), dir.filePath(u"dangling"_s)));
-        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(u"fifo"_s)).constData(), 0644) == 0);
-
+        QVERIFY(makeEntriesOfEveryKind(dir));
         PosixFileSystem fs;
         const QString path = dir.filePath(name);
         QCOMPARE(fs.openableFileAttributes(path), expected);
