@@ -4,15 +4,25 @@ namespace glyphtally {
 
 namespace {
 
-QString collapsePairs(QStringView text, QChar separator)
+// The first keep characters stay as they are; after them each pair becomes one. The
+// stretches between pairs are copied whole, and a path without a pair comes back shared
+// rather than copied, as nearly every path of a walk does.
+QString collapsePairs(const QString& text, qsizetype keep, QChar separator)
 {
+    const char16_t pairUnits[] = {separator.unicode(), separator.unicode()};
+    const QStringView pair(pairUnits, 2);
+    qsizetype found = text.indexOf(pair, keep);
+    if (found < 0)
+        return text;
     QString out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        out += text[i];
-        if (text[i] == separator && i + 1 < text.size() && text[i + 1] == separator)
-            ++i;
+    out += QStringView(text).first(keep);
+    qsizetype start = keep;
+    for (; found >= 0; found = text.indexOf(pair, start)) {
+        out += QStringView(text).sliced(start, found + 1 - start);
+        start = found + 2;
     }
+    out += QStringView(text).sliced(start);
     return out;
 }
 
@@ -20,13 +30,13 @@ QString collapsePairs(QStringView text, QChar separator)
 
 QString normalizeBackslashes(const QString& path, QChar separator)
 {
-    if (!path.startsWith(separator))
-        return collapsePairs(path, separator);
-    qsizetype rest = 1;
+    qsizetype rest = 0;
     while (rest < path.size() && path[rest] == separator)
         ++rest;
-    const QString lead(separator == u'\\' ? 2 : 1, separator);
-    return lead + collapsePairs(QStringView(path).mid(rest), separator);
+    const qsizetype lead = rest == 0 ? 0 : separator == u'\\' ? 2 : 1;
+    if (rest == lead)
+        return collapsePairs(path, lead, separator);
+    return QString(lead, separator) + collapsePairs(path.sliced(rest), 0, separator);
 }
 
 } // namespace glyphtally

@@ -223,6 +223,26 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Failure, fs.listSubFolders(dir.filePath(u"missing"_s)));
     }
 
+    // The listing compares ASCII itself and leaves the rest to Qt: its order must be exactly
+    // Qt's case-insensitive one (ties by code unit), across the ASCII punctuation between the
+    // cases and names that leave ASCII after a common start.
+    void listingOrderIsQtsCaseInsensitiveOrder()
+    {
+        QTemporaryDir dir;
+        const QStringList names{u"a.txt"_s, u"A.TXT"_s,  u"_x"_s,           u"[x]"_s,    u"`x"_s,    u"Zed"_s,
+                                u"zed2"_s,  u"résumé"_s, u"RÉSUMÉ2"_s,      u"resume"_s, u"Ä.txt"_s, u"ä"_s,
+                                u"ß"_s,     u"ss"_s,     u"Ωmega"_s,        u"ωmega1"_s, u"a"_s,     u"ab"_s,
+                                u"aB2"_s,   u"𝔄lpha"_s,  u"\u00e9t\u00e9"_s};
+        for (const QString& name : names)
+            writeFile(dir.filePath(name));
+        QStringList expected = names;
+        std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+            const int folded = a.compare(b, Qt::CaseInsensitive);
+            return folded != 0 ? folded < 0 : a < b;
+        });
+        QCOMPARE(PosixFileSystem().listFiles(dir.path(), u"*"_s), expected);
+    }
+
     void wildcards_data()
     {
         QTest::addColumn<QString>("pattern");

@@ -4,7 +4,6 @@
 #include "platform/Wildcard.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -34,10 +33,31 @@ bool isDotOrDotDot(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+char16_t foldedAscii(char16_t unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit + (u'a' - u'A')) : unit;
+}
+
+// Qt's case-insensitive comparison, the same answer with the ASCII stretch the names begin
+// with compared here: folding each character through Qt's tables is most of the time a
+// folder of many thousand names takes to sort. Qt goes on where a name leaves ASCII.
+int compareIgnoringCase(QStringView a, QStringView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    qsizetype k = 0;
+    for (; k < common && a[k].unicode() < 0x80 && b[k].unicode() < 0x80; ++k) {
+        const char16_t x = foldedAscii(a[k].unicode());
+        const char16_t y = foldedAscii(b[k].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.sliced(k).compare(b.sliced(k), Qt::CaseInsensitive);
+}
+
 void sortIgnoringCase(QStringList& names)
 {
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
+        const int folded = compareIgnoringCase(a, b);
         return folded != 0 ? folded < 0 : a < b;
     });
 }
@@ -64,7 +84,8 @@ mode_t typeOfEntry(DIR* directory, const dirent& entry)
 }
 
 // Visits the entries of a folder with the type of what each one names (links followed);
-// entries whose type cannot be told (a broken link) are left out.
+// entries whose type cannot be told (a broken link) are left out. Names come undecoded:
+// a visitor decodes only those it keeps.
 template <typename Visit> int forEachEntry(const QString& folder, Visit visit)
 {
     DIR* directory = opendir(encoded(folder).constData());
@@ -74,7 +95,7 @@ template <typename Visit> int forEachEntry(const QString& folder, Visit visit)
         if (isDotOrDotDot(entry->d_name))
             continue;
         if (const mode_t type = typeOfEntry(directory, *entry))
-            visit(QFile::decodeName(entry->d_name), type);
+            visit(entry->d_name, type);
     }
     closedir(directory);
     return 0;
@@ -337,7 +358,8 @@ int attributeBits(const QString& path, const struct stat& own, const struct stat
         bits |= attributes::Directory;
     else if (S_ISREG(target.st_mode))
         bits |= attributes::Archive;
-    if (QFileInfo(path).fileName().startsWith(u'.'))
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    if (nameStart < path.size() && path[nameStart] == u'.')
         bits |= attributes::Hidden;
     if (!(target.st_mode & S_IWUSR))
         bits |= attributes::ReadOnly;
@@ -397,9 +419,12 @@ bool PosixFileSystem::probeOpenExisting(const QString& path)
 QStringList PosixFileSystem::listFiles(const QString& folder, const QString& pattern)
 {
     QStringList names;
-    forEachEntry(folder, [&](const QString& name, mode_t type) {
-        if (S_ISREG(type) && wildcardMatches(pattern, name))
-            names << name;
+    forEachEntry(folder, [&](const char* entry, mode_t type) {
+        if (!S_ISREG(type))
+            return;
+        QString name = QFile::decodeName(entry);
+        if (wildcardMatches(pattern, name))
+            names << std::move(name);
     });
     sortIgnoringCase(names);
     return names;
@@ -408,9 +433,9 @@ QStringList PosixFileSystem::listFiles(const QString& folder, const QString& pat
 QStringList PosixFileSystem::listSubFolders(const QString& folder)
 {
     QStringList names;
-    const int error = forEachEntry(folder, [&](const QString& name, mode_t type) {
+    const int error = forEachEntry(folder, [&](const char* entry, mode_t type) {
         if (S_ISDIR(type))
-            names << name;
+            names << QFile::decodeName(entry);
     });
     if (error == EACCES || error == EPERM)
         throw Failure::permissionDenied();
