@@ -278,6 +278,20 @@ private slots:
         QCOMPARE(entriesOf(fromBytes).size(), 5);
     }
 
+    // A page may give several bytes one unit (U+FFFD for those it leaves unmapped): the unit
+    // takes its place where the first of them occurs, whichever byte value that is.
+    void bytesSharingAUnitTakeThePlaceOfTheFirstOfThem()
+    {
+        ByteTable table;
+        for (int b = 0; b < 256; ++b)
+            table[b] = static_cast<char16_t>(b);
+        table[0x81] = u'\uFFFD';
+        table[0xF0] = u'\uFFFD';
+        CharacterTally tally{u'\r', u'\n'};
+        tally.addBytes("b\r\xF0z\x81\xF0" "ab", table);
+        QCOMPARE(entriesOf(tally), (QStringList{u"98:2"_s, u"65533:3"_s, u"122:1"_s, u"97:1"_s}));
+    }
+
     // UTF-8 bytes fed straight to a tally count as their decoded text would: one entry per
     // character, first-occurrence order, overflow, however the bytes are split (on
     // character boundaries) and merged.
