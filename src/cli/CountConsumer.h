@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CounterReport.h"
+#include "counting/FileTallies.h"
 
 #include <QString>
 
@@ -9,7 +10,6 @@
 namespace glyphtally {
 
 class CharacterTally;
-struct FileRows;
 
 // A file of the count, in list order, and why it could not be read, if so.
 struct CountedFile
@@ -28,9 +28,10 @@ public:
     virtual ~CountConsumer() = default;
     virtual void addFile(const CountedFile& file) = 0;
     virtual void addTally(const CharacterTally& tally) = 0;
-    // A consumer that writes separate counts' rows may take each file's rows, made by the
-    // engine's threads, in place of its tally; only such a consumer is given any.
-    virtual bool takesRows() const { return false; }
+    // A consumer that writes separate counts' rows may have each file's rows written as text
+    // by the engine's threads, with this writer, and take them in place of its tally; only
+    // a consumer that gives a writer is given any rows.
+    virtual FileRowsWriter rowsWriter() const { return {}; }
     virtual void addRows(const FileRows&) {}
     // After the last file. Throws Failure when the output cannot be written.
     virtual void finish() = 0;

@@ -4,7 +4,6 @@
 #include "CounterReport.h"
 #include "counting/ExchangeSortOrder.h"
 #include "counting/FileTallies.h"
-#include "counting/ResultRows.h"
 
 namespace glyphtally {
 
@@ -19,15 +18,22 @@ public:
         put(formatter_.begin());
     }
 
-    void write(const std::vector<ListViewModel::Item>& rows)
+    const ResultsFormatter& formatter() const { return formatter_; }
+
+    // A run of rows as the formatter writes them; one without rows is left out.
+    void write(const QString& rows)
     {
-        for (const ListViewModel::Item& row : rows)
-            put(formatter_.row(row, rowCount_++ == 0));
+        if (rows.isEmpty())
+            return;
+        if (anyRows_)
+            put(formatter_.runJoint());
+        put(rows);
+        anyRows_ = true;
     }
 
     void finish()
     {
-        put(formatter_.end(rowCount_ == 0));
+        put(formatter_.end(!anyRows_));
         flush(true);
     }
 
@@ -53,7 +59,7 @@ private:
     AnsiCodePage::StreamEncoder encoder_;
     CountOutput& output_;
     QString pending_;
-    qint64 rowCount_ = 0;
+    bool anyRows_ = false;
 };
 
 CountedRows::CountedRows(CountMode mode, CharacterTally emptyTally, ResultsFormat format, const AnsiCodePage& encoding,
@@ -80,12 +86,22 @@ void CountedRows::addTally(const CharacterTally& tally)
         writeRowsOf(tally, lastPath_);
 }
 
+FileRowsWriter CountedRows::rowsWriter() const
+{
+    if (mode_ != CountMode::SeparateCountsPerFile)
+        return {};
+    const ResultsFormatter* formatter = &writer_->formatter();
+    return [formatter](const FrequencyTable& table, const QString& path, QString& text) {
+        formatter->appendRows(text, table, path);
+    };
+}
+
 void CountedRows::addRows(const FileRows& rows)
 {
     if (rows.failure)
         report_.countFailed(*rows.failure);
     else
-        write(rows.items);
+        write(rows.text);
 }
 
 void CountedRows::finish()
@@ -105,10 +121,12 @@ void CountedRows::writeRowsOf(const CharacterTally& tally, const QString& fileNa
         report_.countFailed(currentFailure(fileName));
         return;
     }
-    write(resultRows(*table, mode_, fileName));
+    QString rows;
+    writer_->formatter().appendRows(rows, *table, fileName);
+    write(rows);
 }
 
-void CountedRows::write(const std::vector<ListViewModel::Item>& rows)
+void CountedRows::write(const QString& rows)
 {
     // After a failed count each later file is still judged, so that every file the count
     // fails at is named, but its rows would be of no use.

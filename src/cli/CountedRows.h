@@ -27,7 +27,7 @@ public:
 
     void addFile(const CountedFile& file) override;
     void addTally(const CharacterTally& tally) override;
-    bool takesRows() const override { return mode_ == CountMode::SeparateCountsPerFile; }
+    FileRowsWriter rowsWriter() const override;
     void addRows(const FileRows& rows) override;
     void finish() override;
 
@@ -39,7 +39,7 @@ private:
 
     // The rows of a tally, unless it overflows, which fails the count.
     void writeRowsOf(const CharacterTally& tally, const QString& fileName);
-    void write(const std::vector<ListViewModel::Item>& rows);
+    void write(const QString& rows);
 
     CountMode mode_;
     CharacterTally runTally_;

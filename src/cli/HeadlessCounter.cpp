@@ -187,7 +187,7 @@ void tallyInOrder(const QStringList& files, const CountPages& pages, const Count
         .encoding = pages.textRule ? &*pages.textRule : nullptr,
         .makeReader = [&documentPage] { return std::make_unique<NativeDocumentReader>(documentPage); },
         .jobs = options.jobs,
-        .makeRows = count.takesRows()};
+        .writeRows = count.rowsWriter()};
     if (options.rangeBytes)
         engine.rangeBytes = *options.rangeBytes;
     tallyFiles(engine, files, [&count](FileTally& file) {

@@ -1,7 +1,6 @@
 #include "FileTallies.h"
 
 #include "ExchangeSortOrder.h"
-#include "ResultRows.h"
 #include "TextFileReader.h"
 #include "documents/DocumentReader.h"
 #include "platform/Failure.h"
@@ -51,18 +50,22 @@ void tallyWholeFile(const FileTallyOptions& options, FileTally& file, std::uniqu
     }
 }
 
-// The file's rows for separate counts, if they are asked for.
-void makeRowsIfAsked(const FileTallyOptions& options, FileTally& file)
+// The file's rows for separate counts, if they are asked for. The text keeps its room from
+// the slot's file before, so that most files write their rows without an allocation.
+void writeRowsIfAsked(const FileTallyOptions& options, FileTally& file)
 {
-    if (!options.makeRows) {
+    if (!options.writeRows) {
         file.rows.reset();
         return;
     }
-    file.rows.emplace();
+    if (!file.rows)
+        file.rows.emplace();
+    file.rows->text.resize(0);
+    file.rows->failure.reset();
     try {
-        file.rows->items = resultRows(sortByCount(file.tally), CountMode::SeparateCountsPerFile, file.path);
+        options.writeRows(sortByCount(file.tally), file.path, file.rows->text);
     } catch (...) {
-        file.rows->items.clear();
+        file.rows->text.resize(0);
         file.rows->failure = currentFailure(file.path);
     }
 }
@@ -252,7 +255,7 @@ private:
         task.splitAs = rangesFor(file.path, opened, task.size);
         if (task.splitAs == TextRanges::None) {
             tallyWholeFile(options_, file, std::move(opened));
-            makeRowsIfAsked(options_, file);
+            writeRowsIfAsked(options_, file);
         }
     }
 
@@ -309,7 +312,7 @@ private:
     {
         if (task.splitAs != TextRanges::None) {
             tallyInRanges(*task.slot, task.splitAs, task.size);
-            makeRowsIfAsked(options_, *task.slot);
+            writeRowsIfAsked(options_, *task.slot);
         }
         onFile_(*task.slot);
         task.slot->tally.reset();
@@ -410,7 +413,7 @@ void tallyFiles(const FileTallyOptions& options, const QStringList& paths,
         file.number = static_cast<int>(k + 1);
         file.path = paths[k];
         tallyWholeFile(options, file);
-        makeRowsIfAsked(options, file);
+        writeRowsIfAsked(options, file);
         onFile(file);
     }
 }

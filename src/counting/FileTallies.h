@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CharacterTally.h"
+#include "FrequencyTable.h"
 #include "core/FailureRecord.h"
-#include "core/ListViewModel.h"
 #include "platform/seams/FileSystem.h"
 
 #include <QString>
@@ -34,13 +34,16 @@ void tallyTextFile(FileSystem& fileSystem, const TextEncodingRule& encoding, con
 // A text file that cannot be read counts as an empty one: one empty chunk and its joint.
 void tallyUnreadableTextFile(CharacterTally& tally);
 
-// A file's rows for separate counts, in the exchange-sort order, or why they could not be
-// made ("Overflow").
+// A file's rows for separate counts, in the exchange-sort order, as text, or why they could
+// not be made ("Overflow").
 struct FileRows
 {
-    std::vector<ListViewModel::Item> items;
+    QString text;
     std::optional<FailureRecord> failure;
 };
+
+// Appends the rows of a file's ordered table to text (see FileTallyOptions::writeRows).
+using FileRowsWriter = std::function<void(const FrequencyTable& table, const QString& path, QString& text)>;
 
 struct FileTally
 {
@@ -51,7 +54,7 @@ struct FileTally
     CharacterTally tally;
     // Why the file could not be read (with the description the error box would show), if so.
     std::optional<FailureRecord> failure;
-    // With FileTallyOptions::makeRows: the file's rows for separate counts.
+    // With FileTallyOptions::writeRows: the file's rows for separate counts.
     std::optional<FileRows> rows;
 };
 
@@ -69,9 +72,10 @@ struct FileTallyOptions
     int jobs = 1;
     // Rounded up to a whole number of chunks; small values are for tests.
     std::int64_t rangeBytes = std::int64_t(8) << 20;
-    // Each file's rows for separate counts are made on the thread that counted it, so that
-    // the calling thread only writes them out.
-    bool makeRows = false;
+    // If given, each file's rows for separate counts are written as text by this, on the
+    // thread that counted the file (so on several threads at once), and the calling thread
+    // only hands the text on.
+    FileRowsWriter writeRows = {};
 };
 
 // Tallies the files with up to options.jobs threads and hands each file's tally to onFile

@@ -2,11 +2,18 @@
 
 #include "CharacterTally.h"
 #include "ExchangeSortOrder.h"
+#include "FrequencyTable.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
 
+#include <vector>
+
 namespace glyphtally {
 
+namespace {
+
+// The rows of an ordered table, one per entry except the space, laid out for the mode:
+// (character, count), or (file name, character, count).
 std::vector<ListViewModel::Item> resultRows(const FrequencyTable& table, CountMode mode, const QString& fileName)
 {
     std::vector<ListViewModel::Item> rows;
@@ -23,6 +30,8 @@ std::vector<ListViewModel::Item> resultRows(const FrequencyTable& table, CountMo
     }
     return rows;
 }
+
+} // namespace
 
 void appendResultRows(const CharacterTally& tally, ListViewModel& resultsList, const QString& fileName,
                       MainWindow& window)

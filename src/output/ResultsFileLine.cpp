@@ -6,21 +6,34 @@ namespace glyphtally {
 
 QString resultsFileLine(const ListViewModel::Item& row, CountMode mode)
 {
-    const bool separate = mode == CountMode::SeparateCountsPerFile;
     const QString first = row.subItems.value(0);
-    const QString second = separate ? row.subItems.value(1) : QString();
-    // Made in one piece: a headless count of many files writes millions of these lines.
+    const QString second = row.subItems.value(1);
     QString line;
-    line.reserve(row.text.size() + first.size() + second.size() + 4);
-    line += row.text;
-    line += u'\t';
-    line += first;
-    if (separate) {
-        line += u'\t';
-        line += second;
-    }
-    line += u"\r\n"_s;
+    if (mode == CountMode::SeparateCountsPerFile)
+        appendResultsFileLine(line, {row.text, first, second});
+    else
+        appendResultsFileLine(line, {row.text, first});
     return line;
+}
+
+void appendResultsFileLine(QString& text, std::initializer_list<QStringView> cells)
+{
+    // A line of its own is made in one piece; appended to a longer text, the text's own
+    // growth serves better than reserving for each line.
+    if (text.isEmpty()) {
+        qsizetype length = 2 * qsizetype(cells.size());
+        for (const QStringView cell : cells)
+            length += cell.size();
+        text.reserve(length);
+    }
+    bool first = true;
+    for (const QStringView cell : cells) {
+        if (!first)
+            text += u'\t';
+        text += cell;
+        first = false;
+    }
+    text += u"\r\n"_s;
 }
 
 } // namespace glyphtally

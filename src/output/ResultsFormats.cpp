@@ -2,7 +2,10 @@
 
 #include "ResultsFileLine.h"
 #include "core/CharacterKey.h"
+#include "counting/FrequencyTable.h"
 #include "platform/AnsiCodePage.h"
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -10,29 +13,46 @@ namespace glyphtally {
 
 namespace {
 
-QString csvField(const QString& text)
+// A count's decimal digits, made without an allocation: a count writes one for every row.
+class CountText
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    return u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"';
-}
+public:
+    explicit CountText(std::int64_t count)
+    {
+        const bool negative = count < 0;
+        auto magnitude = negative ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+        do {
+            units_[--start_] = static_cast<char16_t>(u'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (negative)
+            units_[--start_] = u'-';
+    }
+    QStringView view() const { return QStringView(units_.data() + start_, units_.size() - start_); }
 
-// The cells of a row in either mode: the file (empty in one count), the character, the count.
-struct RowCells
-{
-    QString file, character, count;
+private:
+    std::array<char16_t, 24> units_{};
+    std::size_t start_ = units_.size();
 };
 
-bool isSurrogatePairAt(const QString& text, qsizetype k)
+void appendCsvField(QString& text, QStringView field)
 {
-    return k + 1 < text.size() && text[k].isHighSurrogate() && text[k + 1].isLowSurrogate();
+    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\r') && !field.contains(u'\n')) {
+        text += field;
+        return;
+    }
+    text += u'"';
+    for (const QChar c : field) {
+        if (c == u'"')
+            text += u'"';
+        text += c;
+    }
+    text += u'"';
 }
 
-RowCells cellsOf(const ListViewModel::Item& item, CountMode mode)
+bool isSurrogatePairAt(QStringView text, qsizetype k)
 {
-    if (mode == CountMode::SeparateCountsPerFile)
-        return {item.text, item.subItems.value(0), item.subItems.value(1)};
-    return {{}, item.text, item.subItems.value(0)};
+    return k + 1 < text.size() && text[k].isHighSurrogate() && text[k + 1].isLowSurrogate();
 }
 
 } // namespace
@@ -65,17 +85,22 @@ QString ResultsFormatter::begin() const
     return {};
 }
 
-QString ResultsFormatter::row(const ListViewModel::Item& item, bool first) const
+void ResultsFormatter::appendRows(QString& text, const FrequencyTable& table, const QString& fileName) const
 {
-    switch (format_) {
-    case ResultsFormat::Csv:
-        return csvRow(item);
-    case ResultsFormat::Json:
-        return (first ? u"\n  "_s : u",\n  "_s) + jsonRow(item);
-    case ResultsFormat::Tsv:
-        break;
+    const QStringView file = mode_ == CountMode::SeparateCountsPerFile ? QStringView(fileName) : QStringView();
+    bool first = true;
+    for (qsizetype i = 0; i < table.keys.size(); ++i) {
+        const QString& key = table.keys[i];
+        if (key == QStringView(SpaceKey))
+            continue;
+        appendRow(text, {file, key, table.counts[static_cast<std::size_t>(i)]}, first);
+        first = false;
     }
-    return resultsFileLine(item, mode_);
+}
+
+QString ResultsFormatter::runJoint() const
+{
+    return format_ == ResultsFormat::Json ? u","_s : QString();
 }
 
 QString ResultsFormatter::end(bool empty) const
@@ -85,46 +110,79 @@ QString ResultsFormatter::end(bool empty) const
     return empty ? u"]\n"_s : u"\n]\n"_s;
 }
 
-QString ResultsFormatter::csvRow(const ListViewModel::Item& item) const
+void ResultsFormatter::appendRow(QString& text, const RowCells& cells, bool first) const
 {
-    const RowCells cells = cellsOf(item, mode_);
-    QString line;
+    switch (format_) {
+    case ResultsFormat::Csv:
+        appendCsvRow(text, cells);
+        return;
+    case ResultsFormat::Json:
+        text += first ? u"\n  "_s : u",\n  "_s;
+        appendJsonRow(text, cells);
+        return;
+    case ResultsFormat::Tsv:
+        break;
+    }
+    const CountText count(cells.count);
     if (mode_ == CountMode::SeparateCountsPerFile)
-        line = csvField(cells.file) + u',';
-    return line + csvField(cells.character) + u',' + csvField(cells.count) + u"\r\n"_s;
+        appendResultsFileLine(text, {cells.file, cells.character, count.view()});
+    else
+        appendResultsFileLine(text, {cells.character, count.view()});
 }
 
-QString ResultsFormatter::jsonRow(const ListViewModel::Item& item) const
+void ResultsFormatter::appendCsvRow(QString& text, const RowCells& cells) const
 {
-    const RowCells cells = cellsOf(item, mode_);
+    if (mode_ == CountMode::SeparateCountsPerFile) {
+        appendCsvField(text, cells.file);
+        text += u',';
+    }
+    appendCsvField(text, cells.character);
+    text += u',';
+    text += CountText(cells.count).view();
+    text += u"\r\n"_s;
+}
+
+void ResultsFormatter::appendJsonRow(QString& text, const RowCells& cells) const
+{
+    text += u'{';
+    if (mode_ == CountMode::SeparateCountsPerFile) {
+        text += u"\"file\": "_s;
+        appendJsonString(text, cells.file);
+        text += u", "_s;
+    }
+    text += u"\"character\": "_s;
+    appendJsonString(text, cells.character);
+    text += u", \"codePoint\": "_s;
     // The empty-text row's "-1" is a marker, not a character.
-    const auto character = characterOfKey(cells.character);
-    const QString codePoint = character ? QString::number(static_cast<uint>(*character)) : u"null"_s;
-    QString object = u"{"_s;
-    if (mode_ == CountMode::SeparateCountsPerFile)
-        object += u"\"file\": "_s + jsonString(cells.file) + u", "_s;
-    return object + u"\"character\": "_s + jsonString(cells.character) + u", \"codePoint\": "_s + codePoint +
-           u", \"count\": "_s + QString::number(cells.count.toLongLong()) + u'}';
+    if (const auto character = characterOfKey(cells.character))
+        text += CountText(static_cast<std::int64_t>(*character)).view();
+    else
+        text += u"null"_s;
+    text += u", \"count\": "_s;
+    text += CountText(cells.count).view();
+    text += u'}';
 }
 
-QString ResultsFormatter::jsonString(const QString& text) const
+void ResultsFormatter::appendJsonString(QString& text, QStringView string) const
 {
-    QString quoted = u"\""_s;
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const QChar c = text[k];
+    text += u'"';
+    for (qsizetype k = 0; k < string.size(); ++k) {
+        const QChar c = string[k];
         const char16_t unit = c.unicode();
-        if (isSurrogatePairAt(text, k)) {
-            quoted += QStringView(text).sliced(k++, 2);
+        if (isSurrogatePairAt(string, k)) {
+            text += string.sliced(k++, 2);
             continue;
         }
-        if (unit == u'"' || unit == u'\\')
-            quoted += u'\\' + c;
-        else if (unit < 0x20 || c.isSurrogate() || (unit != u'?' && target_.code(c) == u'?'))
-            quoted += u"\\u%1"_s.arg(unit, 4, 16, QChar(u'0'));
-        else
-            quoted += c;
+        if (unit == u'"' || unit == u'\\') {
+            text += u'\\';
+            text += c;
+        } else if (unit < 0x20 || c.isSurrogate() || !target_.canRepresent(c)) {
+            text += u"\\u%1"_s.arg(unit, 4, 16, QChar(u'0'));
+        } else {
+            text += c;
+        }
     }
-    return quoted + u'"';
+    text += u'"';
 }
 
 } // namespace glyphtally

@@ -1,13 +1,17 @@
 #pragma once
 
-#include "core/ListViewModel.h"
 #include "core/MainWindow.h"
 
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
 #include <optional>
 
 namespace glyphtally {
 
 class AnsiCodePage;
+struct FrequencyTable;
 
 enum class ResultsFormat { Tsv, Csv, Json };
 
@@ -16,7 +20,7 @@ std::optional<ResultsFormat> resultsFormatNamed(const QString& name);
 // Writes result rows for scripts, piece by piece so a long table never has to be held
 // twice: "tsv" is exactly the results text file; "csv" has a title line and quotes as
 // RFC 4180 says; "json" is an array of objects with character, codePoint, count and, in
-// separate counts, file.
+// separate counts, file. A formatter is never changed once made, so threads may share one.
 class ResultsFormatter
 {
 public:
@@ -24,13 +28,26 @@ public:
     ResultsFormatter(ResultsFormat format, CountMode mode, const AnsiCodePage& target);
 
     QString begin() const;
-    QString row(const ListViewModel::Item& item, bool first) const;
+    // The rows of one ordered table (in separate counts one file's, fileName its path), one
+    // per entry except the space, as a run that could open the rows: runs after the first
+    // are joined to the one before by runJoint(), and a run without rows is left out.
+    void appendRows(QString& text, const FrequencyTable& table, const QString& fileName) const;
+    QString runJoint() const;
     QString end(bool empty) const;
 
 private:
-    QString csvRow(const ListViewModel::Item& item) const;
-    QString jsonRow(const ListViewModel::Item& item) const;
-    QString jsonString(const QString& text) const;
+    // The cells of a row in either mode: the file (empty in one count), the character, the count.
+    struct RowCells
+    {
+        QStringView file;
+        QStringView character;
+        std::int64_t count = 0;
+    };
+
+    void appendRow(QString& text, const RowCells& cells, bool first) const;
+    void appendCsvRow(QString& text, const RowCells& cells) const;
+    void appendJsonRow(QString& text, const RowCells& cells) const;
+    void appendJsonString(QString& text, QStringView string) const;
 
     ResultsFormat format_;
     CountMode mode_;

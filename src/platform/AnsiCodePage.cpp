@@ -31,6 +31,26 @@ ConverterPtr openConverter(const QString& name)
     return converter;
 }
 
+bool isUnicodeForm(UConverterType type)
+{
+    switch (type) {
+    case UCNV_UTF8:
+    case UCNV_CESU8:
+    case UCNV_UTF16:
+    case UCNV_UTF16_BigEndian:
+    case UCNV_UTF16_LittleEndian:
+    case UCNV_UTF32:
+    case UCNV_UTF32_BigEndian:
+    case UCNV_UTF32_LittleEndian:
+    case UCNV_UTF7:
+    case UCNV_SCSU:
+    case UCNV_BOCU1:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 struct AnsiCodePage::Tables
@@ -38,6 +58,7 @@ struct AnsiCodePage::Tables
     QString name;
     bool singleByte = false;
     bool utf8 = false;
+    bool unicode = false; // a form of Unicode: every character but a lone surrogate written
     ByteTable toUnicode{};
     std::vector<std::int16_t> fromUnicode; // single-byte: code unit -> byte, -1 where none
 };
@@ -50,6 +71,7 @@ AnsiCodePage::AnsiCodePage(const QString& name)
     tables->singleByte = ucnv_getMaxCharSize(converter.get()) == 1;
     UErrorCode nameStatus = U_ZERO_ERROR;
     tables->utf8 = std::strcmp(ucnv_getName(converter.get(), &nameStatus), "UTF-8") == 0;
+    tables->unicode = isUnicodeForm(ucnv_getType(converter.get()));
     if (tables->singleByte) {
         UErrorCode status = U_ZERO_ERROR;
         ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
@@ -118,6 +140,13 @@ QByteArray AnsiCodePage::encode(QStringView text) const
     status = U_ZERO_ERROR;
     ucnv_fromUChars(converter.get(), out.data(), needed, source, sourceLength, &status);
     return out;
+}
+
+bool AnsiCodePage::canRepresent(QChar character) const
+{
+    if (tables_->unicode)
+        return !character.isSurrogate();
+    return character == u'?' || code(character) != u'?';
 }
 
 int AnsiCodePage::code(QChar character) const

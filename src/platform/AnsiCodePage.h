@@ -39,6 +39,8 @@ public:
     // The character's code in this page as a signed 16-bit number (a double-byte
     // character gives lead * 256 + trail); 63 ("?") when the page cannot represent it.
     int code(QChar character) const;
+    // False when writing the character in this page puts "?" in its place.
+    bool canRepresent(QChar character) const;
 
     // Decodes a byte stream piece by piece; a multi-byte character split across two
     // pieces comes out whole.

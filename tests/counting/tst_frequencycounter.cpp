@@ -288,7 +288,7 @@ private slots:
         table[0x81] = u'\uFFFD';
         table[0xF0] = u'\uFFFD';
         CharacterTally tally{u'\r', u'\n'};
-        tally.addBytes("b\r\xF0z\x81\xF0" "ab", table);
+        tally.addBytes(QByteArray("b\r\xF0z\x81\xF0") + "ab", table);
         QCOMPARE(entriesOf(tally), (QStringList{u"98:2"_s, u"65533:3"_s, u"122:1"_s, u"97:1"_s}));
     }
 

@@ -1,3 +1,4 @@
+#include "counting/FrequencyTable.h"
 #include "output/ResultsFormats.h"
 #include "platform/AnsiCodePage.h"
 
@@ -10,19 +11,37 @@ using namespace glyphtally;
 
 namespace {
 
-using Rows = std::vector<ListViewModel::Item>;
+// The rows of one file (none in one count): its ordered table.
+struct Run
+{
+    QString file;
+    FrequencyTable table;
+};
+using Runs = std::vector<Run>;
 
-QString format(ResultsFormat kind, CountMode mode, const Rows& rows, const AnsiCodePage& target = AnsiCodePage())
+QString format(ResultsFormat kind, CountMode mode, const Runs& runs, const AnsiCodePage& target = AnsiCodePage())
 {
     const ResultsFormatter formatter(kind, mode, target);
     QString text = formatter.begin();
-    for (std::size_t n = 0; n < rows.size(); ++n)
-        text += formatter.row(rows[n], n == 0);
-    return text + formatter.end(rows.empty());
+    bool anyRows = false;
+    for (const Run& run : runs) {
+        QString rows;
+        formatter.appendRows(rows, run.table, run.file);
+        if (rows.isEmpty())
+            continue;
+        if (anyRows)
+            text += formatter.runJoint();
+        text += rows;
+        anyRows = true;
+    }
+    return text + formatter.end(!anyRows);
 }
 
-const Rows OneCount{{u"e"_s, {u"120"_s}, false}, {u","_s, {u"7"_s}, true}, {u"\""_s, {u"3"_s}, false}};
-const Rows Separate{{u"/tmp/a, b.txt"_s, {u"\t"_s, u"2"_s}, false}, {u"/tmp/c.txt"_s, {u"-1"_s, u"-1"_s}, false}};
+// The space is never a row; a file with nothing else adds none.
+const Runs OneCount{{{}, {{u"e"_s, u"SPC"_s, u","_s, u"\""_s}, {2147483647, 9, 7, 3}}}};
+const Runs Separate{{u"/tmp/a, b.txt"_s, {{u"\t"_s}, {2}}},
+                    {u"/tmp/spaces.txt"_s, {{u"SPC"_s}, {4}}},
+                    {u"/tmp/c.txt"_s, {{u"-1"_s}, {-1}}}};
 
 } // namespace
 
@@ -37,14 +56,14 @@ private slots:
         QTest::addColumn<bool>("separate");
         QTest::addColumn<QString>("expected");
         QTest::newRow("tsv is the results file")
-            << int(ResultsFormat::Tsv) << false << u"e\t120\r\n,\t7\r\n\"\t3\r\n"_s;
+            << int(ResultsFormat::Tsv) << false << u"e\t2147483647\r\n,\t7\r\n\"\t3\r\n"_s;
         QTest::newRow("csv quotes commas and quotes")
-            << int(ResultsFormat::Csv) << false << u"Character,Count\r\ne,120\r\n\",\",7\r\n\"\"\"\",3\r\n"_s;
+            << int(ResultsFormat::Csv) << false << u"Character,Count\r\ne,2147483647\r\n\",\",7\r\n\"\"\"\",3\r\n"_s;
         QTest::newRow("csv in separate counts")
             << int(ResultsFormat::Csv) << true
             << u"Filename,Character,Count\r\n\"/tmp/a, b.txt\",\t,2\r\n/tmp/c.txt,-1,-1\r\n"_s;
         QTest::newRow("json") << int(ResultsFormat::Json) << false
-                              << u"[\n  {\"character\": \"e\", \"codePoint\": 101, \"count\": 120},\n"
+                              << u"[\n  {\"character\": \"e\", \"codePoint\": 101, \"count\": 2147483647},\n"
                                  u"  {\"character\": \",\", \"codePoint\": 44, \"count\": 7},\n"
                                  u"  {\"character\": \"\\\"\", \"codePoint\": 34, \"count\": 3}\n]\n"_s;
         QTest::newRow("json in separate counts, with the empty-text marker")
@@ -64,15 +83,21 @@ private slots:
 
     void jsonEscapesWhatTheEncodingCannotHold()
     {
-        const Rows rows{
-            {u"Ж"_s, {u"1"_s}, false}, {QString(QChar(0xD83D)), {u"1"_s}, false}, {u"é"_s, {u"1"_s}, false}};
+        const Runs rows{{{}, {{u"Ж"_s, QString(QChar(0xD83D)), u"é"_s, u"€"_s, u"汉"_s}, {1, 1, 1, 1, 1}}}};
         const QString text = format(ResultsFormat::Json, CountMode::OneCountForAllFiles, rows);
         QVERIFY(text.contains(u"\"\\u0416\""_s));
         QVERIFY(text.contains(u"\"\\ud83d\""_s));
         QVERIFY(text.contains(u"\"é\""_s));
+        QVERIFY(text.contains(u"\"€\""_s));
+        QVERIFY(text.contains(u"\"\\u6c49\""_s));
+        // UTF-8 holds every character, however many bytes it takes; only the lone surrogate
+        // is escaped.
         const QString utf8 =
             format(ResultsFormat::Json, CountMode::OneCountForAllFiles, rows, AnsiCodePage(u"UTF-8"_s));
         QVERIFY(utf8.contains(u"\"Ж\""_s));
+        QVERIFY(utf8.contains(u"\"€\""_s));
+        QVERIFY(utf8.contains(u"\"汉\""_s));
+        QVERIFY(utf8.contains(u"\"\\ud83d\""_s));
     }
 
     void anEmptyTableIsAnEmptyArray()

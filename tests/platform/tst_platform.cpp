@@ -150,6 +150,33 @@ private slots:
         QCOMPARE(AnsiCodePage().code(character.front()), code);
     }
 
+    void whatAPageCanRepresent_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<bool>("represented");
+        QTest::newRow("single-byte, in the page") << u"windows-1252"_s << u"é"_s << true;
+        QTest::newRow("single-byte, not in the page") << u"windows-1252"_s << u"Ж"_s << false;
+        QTest::newRow("the question mark itself") << u"windows-1252"_s << u"?"_s << true;
+        QTest::newRow("double-byte, in the page") << u"windows-936"_s << u"汉"_s << true;
+        QTest::newRow("double-byte, not in the page") << u"windows-936"_s << u"\u0531"_s << false;
+        QTest::newRow("UTF-8, any character") << u"UTF-8"_s << u"\u0531"_s << true;
+        QTest::newRow("UTF-16, any character") << u"UTF-16LE"_s << u"\uFFFD"_s << true;
+        QTest::newRow("UTF-8, a lone surrogate") << u"UTF-8"_s << QString(QChar(0xD800)) << false;
+    }
+
+    void whatAPageCanRepresent()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, character);
+        QFETCH(bool, represented);
+        const AnsiCodePage codePage(page);
+        QCOMPARE(codePage.canRepresent(character.front()), represented);
+        // Writing agrees: what cannot be represented is written as "?".
+        if (!character.front().isSurrogate())
+            QCOMPARE(codePage.encode(character) == codePage.encode(u"?"_s), !represented || character == u"?"_s);
+    }
+
     void aMultiByteCharacterSplitAcrossPiecesComesOutWhole()
     {
         const AnsiCodePage page(u"windows-936"_s);
