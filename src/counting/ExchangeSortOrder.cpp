@@ -4,8 +4,7 @@
 #include "core/MainWindow.h"
 
 #include <algorithm>
-#include <deque>
-#include <map>
+#include <numeric>
 
 namespace glyphtally {
 
@@ -35,13 +34,37 @@ private:
     std::vector<int> tree_;
 };
 
-void rotateLeft(std::deque<int>& block, int steps)
+// The entries of one count as the passes move them: rotating takes the leading entry to
+// the back. A queue in one vector, so that a small table, sorted once for each file of a
+// count, costs no allocation for each entry.
+class RotatingBlock
 {
-    for (int k = steps % static_cast<int>(block.size()); k > 0; --k) {
-        block.push_back(block.front());
-        block.pop_front();
+public:
+    void start(int position)
+    {
+        items_.assign(1, position);
+        head_ = 0;
     }
-}
+    void append(int position) { items_.push_back(position); }
+    void rotateLeft(int steps)
+    {
+        const auto size = static_cast<int>(items_.size() - head_);
+        for (int k = steps % size; k > 0; --k)
+            items_.push_back(items_[head_++]);
+        if (head_ > items_.size() / 2) {
+            items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(head_));
+            head_ = 0;
+        }
+    }
+    void appendTo(std::vector<int>& order) const
+    {
+        order.insert(order.end(), items_.begin() + static_cast<std::ptrdiff_t>(head_), items_.end());
+    }
+
+private:
+    std::vector<int> items_;
+    std::size_t head_ = 0;
+};
 
 // A lone surrogate is a key of one unit, as it stood in the text.
 QString characterKey(char32_t character)
@@ -62,25 +85,35 @@ QString characterKey(char32_t character)
 // for each greater entry between it and the next c-entry, and after the last one.
 std::vector<int> exchangeSortOrder(std::span<const std::int32_t> counts)
 {
-    std::map<std::int32_t, std::vector<int>, std::greater<>> byCount;
-    for (std::size_t k = 0; k < counts.size(); ++k)
-        byCount[counts[k]].push_back(static_cast<int>(k));
+    // The entries by falling count, each count's in their order in the table.
+    std::vector<int> byCount(counts.size());
+    std::iota(byCount.begin(), byCount.end(), 0);
+    std::stable_sort(byCount.begin(), byCount.end(), [counts](int a, int b) {
+        return counts[static_cast<std::size_t>(a)] > counts[static_cast<std::size_t>(b)];
+    });
 
     std::vector<int> order;
     order.reserve(counts.size());
     PositionCounter greater(counts.size());
     int greaterCount = 0;
-    for (const auto& [count, positions] : byCount) {
-        std::deque<int> block{positions.front()};
+    RotatingBlock block;
+    for (auto first = byCount.begin(); first != byCount.end();) {
+        const std::int32_t count = counts[static_cast<std::size_t>(*first)];
+        const auto last =
+            std::find_if(first, byCount.end(), [&](int k) { return counts[static_cast<std::size_t>(k)] != count; });
+        const std::span<const int> positions(first, last);
+        block.start(positions.front());
         for (std::size_t k = 1; k < positions.size(); ++k) {
-            rotateLeft(block, greater.markedBelow(positions[k]) - greater.markedBelow(positions[k - 1]));
-            block.push_back(positions[k]);
+            block.rotateLeft(greater.markedBelow(static_cast<std::size_t>(positions[k])) -
+                             greater.markedBelow(static_cast<std::size_t>(positions[k - 1])));
+            block.append(positions[k]);
         }
-        rotateLeft(block, greaterCount - greater.markedBelow(positions.back()));
-        order.insert(order.end(), block.begin(), block.end());
+        block.rotateLeft(greaterCount - greater.markedBelow(static_cast<std::size_t>(positions.back())));
+        block.appendTo(order);
         for (const int position : positions)
             greater.mark(static_cast<std::size_t>(position));
         greaterCount += static_cast<int>(positions.size());
+        first = last;
     }
     return order;
 }
