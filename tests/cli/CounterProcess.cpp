@@ -1,5 +1,8 @@
 #include "CounterProcess.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -41,6 +44,8 @@ Outcome runCounter(const CounterRun& run)
     case CounterRun::Input::Bytes:
         break;
     }
+    if (!run.outputFile.isEmpty())
+        process.setStandardOutputFile(run.outputFile);
     process.start(run.program.isEmpty() ? QStringLiteral(GLYPHTALLY_EXECUTABLE) : run.program, run.arguments);
     if (run.input == CounterRun::Input::Bytes) {
         process.write(run.bytes);
@@ -54,6 +59,22 @@ Outcome runCounter(const CounterRun& run)
     }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
             QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QString writeFixture(const QString& folder, const QString& name, const QByteArray& bytes)
+{
+    const QString path = QDir(folder).filePath(name);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture");
+    return path;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
 } // namespace glyphtally::test

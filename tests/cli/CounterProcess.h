@@ -19,6 +19,7 @@ struct CounterRun
     Input input = Input::Empty;
     QByteArray bytes;  // Bytes: written to standard input through a pipe
     QString inputFile; // File: standard input redirected from it
+    QString outputFile; // standard output redirected into it (such as /dev/full), else read
     QString locale = QStringLiteral("C.UTF-8");
     QString program; // glyphtally itself unless set
 };
@@ -31,6 +32,11 @@ struct Outcome
 };
 
 Outcome runCounter(const CounterRun& run);
+
+// A fixture: the file name in folder (sub-folders made as needed) holding bytes; its path.
+QString writeFixture(const QString& folder, const QString& name, const QByteArray& bytes);
+// A file's bytes, or "(none)" when it cannot be read.
+QByteArray contentOf(const QString& path);
 
 // The environment a run gets: no display, no platform, a config home of its own.
 void withoutDisplay(QProcess& process, const QString& configHome, const QString& locale);

@@ -19,26 +19,6 @@ using Input = CounterRun::Input;
 
 constexpr char16_t Hint[] = u"Try 'glyphtally --help' for more information.\n";
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-}
-
-// A run with standard output going into a file, such as /dev/full.
-Outcome runInto(const QString& outputFile, const QStringList& arguments)
-{
-    QTemporaryDir configHome;
-    QProcess process;
-    withoutDisplay(process, configHome.path(), u"C.UTF-8"_s);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(outputFile);
-    process.start(QStringLiteral(GLYPHTALLY_EXECUTABLE), arguments);
-    if (!process.waitForFinished(60000))
-        qFatal("glyphtally did not finish");
-    return {process.exitCode(), {}, QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
 } // namespace
 
 // The command line of the built glyphtally, started as from a shell without a display.
@@ -48,14 +28,7 @@ class CommandLineTest : public QObject
 
     QTemporaryDir folder_;
 
-    QString file(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder_.filePath(name);
-        QFile out(path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
-            qFatal("cannot write the fixture");
-        return path;
-    }
+    QString file(const QString& name, const QByteArray& bytes) { return writeFixture(folder_.path(), name, bytes); }
 
     // {dir} in an argument stands for the test's folder.
     QStringList placed(QStringList arguments) const
@@ -396,7 +369,9 @@ private slots:
         QFETCH(QStringList, arguments);
         if (!QFile::exists(u"/dev/full"_s))
             QSKIP("no /dev/full");
-        const Outcome outcome = runInto(u"/dev/full"_s, placed(arguments));
+        CounterRun run(placed(arguments));
+        run.outputFile = u"/dev/full"_s;
+        const Outcome outcome = runCounter(run);
         QCOMPARE(outcome.errors, u"glyphtally: cannot write to standard output: No space left on device\n"_s);
         QCOMPARE(outcome.exitCode, 1);
     }

@@ -385,10 +385,10 @@ int namedFileBeside(const QByteArray& target, QByteArray& name)
 }
 
 // Null, with the reason in error, when no file can be made beside the target.
-std::unique_ptr<ByteWriter> replacingWriter(const QByteArray& target, const struct stat* old, int& error)
+std::unique_ptr<ByteWriter> replacingWriter(const QByteArray& target, const struct stat* old, bool unnamed, int& error)
 {
     QByteArray temporary;
-    int fd = unnamedFileBeside(target);
+    int fd = unnamed ? unnamedFileBeside(target) : -1;
     if (fd < 0)
         fd = namedFileBeside(target, temporary);
     if (fd < 0) {
@@ -581,7 +581,8 @@ std::unique_ptr<ByteWriter> PosixFileSystem::createFile(const QString& path)
         }
     }
     int creationError = 0;
-    if (auto writer = replacingWriter(target, exists ? &old : nullptr, creationError))
+    if (auto writer = replacingWriter(target, exists ? &old : nullptr, newFiles_ == NewFiles::UnnamedWherePossible,
+                                      creationError))
         return writer;
     if (!exists)
         throw creationFailure(creationError);
