@@ -8,7 +8,6 @@
 
 #include <QThread>
 
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 

@@ -17,8 +17,8 @@ struct CounterRun
 
     QStringList arguments;
     Input input = Input::Empty;
-    QByteArray bytes;  // Bytes: written to standard input through a pipe
-    QString inputFile; // File: standard input redirected from it
+    QByteArray bytes;   // Bytes: written to standard input through a pipe
+    QString inputFile;  // File: standard input redirected from it
     QString outputFile; // standard output redirected into it (such as /dev/full), else read
     QString locale = QStringLiteral("C.UTF-8");
     QString program; // glyphtally itself unless set
