@@ -112,8 +112,7 @@ void refuseOutputAmongInputs(FileSystem& fileSystem, const QStringList& inputs, 
     if (!output)
         return;
     if (const auto input = inputThatIsTheOutput(fileSystem, inputs, *output)) {
-        printError(*output + u": the output file is one of the inputs ("_s + *input + u"); nothing was "_s + what);
-        throw ExitStatus{UsageError};
+        usageError(*output + u": the output file is one of the inputs ("_s + *input + u"); nothing was "_s + what);
     }
 }
 
