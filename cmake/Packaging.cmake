@@ -7,6 +7,14 @@ install(CODE [[
   file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
   file(CREATE_LINK ../lib/glyphtally/glyphtally "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/glyphtally" SYMBOLIC)
 ]])
+# The manual page and the shell completions the build wrote from the option table, where
+# man and the shells look for them.
+set(command_docs ${CMAKE_BINARY_DIR}/command-docs)
+install(FILES ${command_docs}/glyphtally.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${command_docs}/glyphtally.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME glyphtally)
+install(FILES ${command_docs}/_glyphtally DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${command_docs}/glyphtally.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
 # The runner that counts a corpus on a Dask cluster comes as an example to copy and adapt.
 install(PROGRAMS contrib/dask/glyphtally_dask.py DESTINATION share/doc/glyphtally/examples/dask)
 install(FILES contrib/dask/README.md DESTINATION share/doc/glyphtally/examples/dask)

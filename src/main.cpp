@@ -1,5 +1,6 @@
-#include "cli/HeadlessCounter.h"
+#include "cli/GlyphtallyCommand.h"
 #include "platform/native/ProgramStart.h"
+#include "platform/native/WindowDisplay.h"
 
 #include <QCoreApplication>
 
@@ -9,19 +10,20 @@
 
 using namespace Qt::StringLiterals;
 
-// The program a user starts. Counting and merging run here on Qt Core alone, so that they
-// need no display and a script's count does not wait for the window's libraries to load;
-// anything else becomes the window, the program beside this one.
+// The program a user starts. The help, counting and merging run here on Qt Core alone, so
+// that they need no display and a script's count does not wait for the window's libraries to
+// load; the window is the program beside this one, which this process becomes.
 int main(int argc, char* argv[])
 {
     // The window gets the arguments as they came, whatever Qt takes out of them here.
     const std::vector<char*> asStarted(argv, argv + argc + 1);
     QCoreApplication application(argc, argv);
-    if (argc > 1 && (std::strcmp(argv[1], "--count") == 0 || std::strcmp(argv[1], "--merge") == 0)) {
-        const QStringList arguments = QCoreApplication::arguments().mid(2);
-        if (std::strcmp(argv[1], "--merge") == 0)
-            return glyphtally::runPartialMerge(arguments);
-        return glyphtally::runHeadlessCounter(arguments);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (const std::optional<int> status = glyphtally::runUnlessWindow(arguments))
+        return *status;
+    if (!glyphtally::windowHasDisplay(arguments)) {
+        std::fputs(glyphtally::NoDisplayMessage, stderr);
+        return 1;
     }
     const QString window = QCoreApplication::applicationDirPath() + u"/glyphtally-window"_s;
     const int error = glyphtally::becomeProgram(window, asStarted.data());

@@ -7,17 +7,22 @@
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
 #include "platform/native/QtEventLoop.h"
-#include "platform/spreadsheet/LibreOfficeProgram.h"
+#include "platform/spreadsheet/DesktopSpreadsheetProgram.h"
 #include "platform/widgets/QtDesktop.h"
 #include "platform/widgets/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QTime>
+#include <QTimer>
 
 #include <cstdio>
 #include <random>
 #include <unistd.h>
+#include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
@@ -31,7 +36,19 @@ namespace {
 
 } // namespace
 
-int runMainWindow()
+QStringList pathsGivenToWindow(const QStringList& arguments)
+{
+    QStringList paths;
+    bool optionsEnded = false;
+    for (const QString& argument : arguments) {
+        if (argument == u"--"_s && !std::exchange(optionsEnded, true))
+            continue;
+        paths << QDir::cleanPath(QDir::current().absoluteFilePath(argument));
+    }
+    return paths;
+}
+
+int runMainWindow(const QStringList& paths)
 {
     QtMessageBoxes messages;
     QtInputBox inputBox;
@@ -42,7 +59,7 @@ int runMainWindow()
     QtEventLoop eventLoop;
     IniSettingsStore settings;
     PosixFileSystem fileSystem;
-    LibreOfficeProgram spreadsheet(settings);
+    DesktopSpreadsheetProgram spreadsheet(settings);
     // Seeded from the seconds since midnight, as the home-page chance always was.
     std::mt19937 generator(static_cast<unsigned>(QTime::currentTime().msecsSinceStartOfDay() / 1000));
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -64,6 +81,8 @@ int runMainWindow()
         window.move(available.center() - QPoint(window.width() / 2, window.height() / 2));
     }
     window.show();
+    // Once the window is on screen: a big folder takes a while.
+    QTimer::singleShot(0, &window, [&window, paths] { window.addGivenPaths(paths); });
     return QApplication::exec();
 }
 

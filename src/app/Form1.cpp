@@ -74,6 +74,11 @@ Form1::~Form1()
     delete resultsView_;
 }
 
+void Form1::addGivenPaths(const QStringList& paths)
+{
+    fileListHandlers_->addGivenPaths(paths);
+}
+
 void Form1::createControls()
 {
     const auto button = [this](const char16_t* name, const char16_t* caption, QRect geometry) {

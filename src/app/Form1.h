@@ -42,6 +42,8 @@ public:
 
     // The start-up sequence, trapped as one handler.
     void startUp();
+    // Files and folders named on the command line, into the file list.
+    void addGivenPaths(const QStringList& paths);
 
     // MainWindow
     QString applicationTitle() const override { return applicationTitle_; }

@@ -6,7 +6,9 @@
 
 #include <QTemporaryFile>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -14,25 +16,12 @@ namespace glyphtally {
 
 namespace {
 
-Failure cannotWriteToStandardOutput()
-{
-    return Failure(errors::PathFileAccessError, u"cannot write to standard output"_s);
-}
-
 class StandardOutput final : public CountOutput
 {
 public:
     StandardOutput() : CountOutput(QString()) {}
-    void writeBytes(const QByteArray& bytes) override
-    {
-        if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size()))
-            throw cannotWriteToStandardOutput();
-    }
-    void commitBytes() override
-    {
-        if (std::fflush(stdout) != 0 || std::ferror(stdout))
-            throw cannotWriteToStandardOutput();
-    }
+    void writeBytes(const QByteArray& bytes) override { writeToStandardOutput(bytes); }
+    void commitBytes() override { flushStandardOutput(); }
 };
 
 class FileOutput final : public CountOutput
@@ -79,7 +68,26 @@ bool isStream(FileSystem& fileSystem, const QString& path)
     }
 }
 
+// The reason comes from the system, as the shell's own tools tell it.
+Failure cannotWriteToStandardOutput(int error)
+{
+    return Failure(Failure::fromErrno(error).number(),
+                   u"cannot write to standard output: "_s + QString::fromLocal8Bit(std::strerror(error)));
+}
+
 } // namespace
+
+void writeToStandardOutput(QByteArrayView bytes)
+{
+    if (std::fwrite(bytes.data(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size()))
+        throw cannotWriteToStandardOutput(errno);
+}
+
+void flushStandardOutput()
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        throw cannotWriteToStandardOutput(errno);
+}
 
 template <typename Work> void CountOutput::naming(Work&& work)
 {

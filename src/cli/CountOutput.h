@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -49,6 +50,11 @@ private:
 
     QString name_;
 };
+
+// Standard output written and flushed; a failure (Failure) says why, as "cannot write to
+// standard output: No space left on device".
+void writeToStandardOutput(QByteArrayView bytes);
+void flushStandardOutput();
 
 // Bytes kept for later: in memory up to a few MiB, beyond that in an unnamed temporary file
 // (in TMPDIR), so that however long the output, memory stays flat.

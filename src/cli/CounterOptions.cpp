@@ -1,10 +1,13 @@
 #include "CounterOptions.h"
 
-#include "platform/SystemCodePage.h"
+#include "CounterOptionTable.h"
+#include "OptionSuggestion.h"
+#include "platform/AnsiCodePage.h"
+#include "platform/Failure.h"
+#include "platform/seams/FileSystem.h"
 
 #include <QThread>
 
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -12,103 +15,252 @@ namespace glyphtally {
 
 namespace {
 
-constexpr char Usage[] =
-    "usage: glyphtally --count [--separate] [--word] [--codepage NAME] [--jobs N] [--format tsv|csv|json]\n"
-    "                        [--encoding NAME] [--output FILE] PATH...\n"
-    "       glyphtally --count [--separate] [--word] [--codepage NAME] [--jobs N] --partial [--output FILE] PATH...\n"
-    "       glyphtally --merge [--format tsv|csv|json] [--encoding NAME] [--output FILE] PARTIAL...\n";
-
-// More threads than this would only wait on each other and the disk.
-constexpr int MostJobs = 1024;
-
-enum class Command { Count, Merge };
-
-std::optional<int> jobsNamed(const QString& text)
+QString quoted(const QString& value)
 {
-    bool number = false;
-    const int jobs = text.toInt(&number);
-    if (!number || jobs < 1 || jobs > MostJobs)
-        return std::nullopt;
-    return jobs;
+    return u"'"_s + value + u"'"_s;
 }
 
-std::optional<CounterOptions> parseOptions(const QStringList& arguments, Command command)
+QString commandsNamed(unsigned commandBits)
 {
-    CounterOptions options;
-    options.jobs = QThread::idealThreadCount();
-    const bool counting = command == Command::Count;
-    bool optionsEnded = false;
-    for (qsizetype k = 0; k < arguments.size(); ++k) {
-        const QString& argument = arguments[k];
-        const auto value = [&]() -> std::optional<QString> {
-            if (k + 1 >= arguments.size())
-                return std::nullopt;
-            return arguments[++k];
-        };
-        if (optionsEnded || !argument.startsWith(u'-') || argument == u"-"_s)
-            options.paths << argument;
-        else if (argument == u"--"_s)
-            optionsEnded = true;
-        else if (argument == u"--separate"_s && counting)
-            options.separate = true;
-        else if (argument == u"--word"_s && counting)
-            options.word = true;
-        else if (argument == u"--partial"_s && counting)
-            options.partial = true;
-        else if (argument == u"--codepage"_s && counting && (options.codePage = value()))
-            continue;
-        else if (const auto jobs =
-                     argument == u"--jobs"_s && counting ? jobsNamed(value().value_or(QString())) : std::nullopt)
-            options.jobs = *jobs;
-        else if (argument == u"--output"_s && (options.output = value()))
-            continue;
-        else if (argument == u"--encoding"_s && (options.encoding = value()))
-            continue;
-        else if (const auto format =
-                     argument == u"--format"_s ? resultsFormatNamed(value().value_or(QString())) : std::nullopt)
-            options.format = *format;
-        else
-            return std::nullopt;
+    QStringList names;
+    if (commandBits & commands::Count)
+        names << u"--count"_s;
+    if (commandBits & commands::Merge)
+        names << u"--merge"_s;
+    return names.join(u" and "_s);
+}
+
+QString commandName(unsigned command)
+{
+    return command == commands::Window ? u"the window"_s : commandsNamed(command);
+}
+
+// One argument split into the option's name and the value given after "=", if any.
+struct OptionArgument
+{
+    QString name;
+    std::optional<QString> attached;
+};
+
+OptionArgument splitAtEquals(const QString& argument)
+{
+    const qsizetype equals = argument.indexOf(u'=');
+    if (equals < 0)
+        return {argument, std::nullopt};
+    return {argument.left(equals), argument.mid(equals + 1)};
+}
+
+// Qt reads its options with two dashes as well as with one.
+const CommandOption* findQtOption(const QString& name)
+{
+    const QString single = name.startsWith(u"--"_s) ? name.mid(1) : name;
+    const CommandOption* option = findCommandOption(single.toStdString());
+    return option && option->role == OptionRole::QtWindow ? option : nullptr;
+}
+
+class CommandLineParser
+{
+public:
+    CommandLineParser(const QStringList& arguments, bool standardInputIsTerminal)
+        : arguments_(arguments), standardInputIsTerminal_(standardInputIsTerminal)
+    {}
+
+    CommandLine parse()
+    {
+        qsizetype k = 0;
+        if (!arguments_.isEmpty() && arguments_[0] == u"--count"_s) {
+            chooseCommand(CommandAction::Count, commands::Count);
+            k = 1;
+        } else if (!arguments_.isEmpty() && arguments_[0] == u"--merge"_s) {
+            chooseCommand(CommandAction::Merge, commands::Merge);
+            k = 1;
+        }
+        for (bool optionsEnded = false; k < arguments_.size(); ++k) {
+            const QString& argument = arguments_[k];
+            if (optionsEnded || !argument.startsWith(u'-'))
+                addPath(argument);
+            else if (argument == u"--"_s)
+                optionsEnded = true;
+            else if (argument == QString::fromUtf16(StandardInputPath))
+                addPath(argument);
+            else if (!takeOption(k))
+                return line_; // --help or --version
+        }
+        checkExclusions();
+        checkPaths();
+        return line_;
     }
-    // A partial count holds a tally, not rows: how rows are written is for the merge to say.
-    if (options.paths.isEmpty() || (options.partial && (options.format || options.encoding)))
-        return std::nullopt;
-    return options;
-}
+
+private:
+    void chooseCommand(CommandAction action, unsigned command)
+    {
+        line_.action = action;
+        command_ = command;
+        line_.options.jobs = QThread::idealThreadCount();
+    }
+
+    void addPath(const QString& path)
+    {
+        if (command_ == commands::Window && path == QString::fromUtf16(StandardInputPath))
+            throw UsageFault{u"the window cannot read standard input; 'glyphtally --count -' counts it"_s};
+        line_.options.paths << path;
+    }
+
+    // False once the option says what to do instead of running (--help, --version).
+    bool takeOption(qsizetype& k)
+    {
+        const OptionArgument argument = splitAtEquals(arguments_[k]);
+        const CommandOption* option = findCommandOption(argument.name.toStdString());
+        if (!option && argument.name.startsWith(u"--"_s))
+            option = findQtOption(argument.name);
+        if (!option)
+            throw UsageFault{unknownOptionMessage(argument.name, command_)};
+        const QString name = tableText(option->name);
+        if (option->role == OptionRole::Information) {
+            if (argument.attached)
+                throw UsageFault{argument.name + u" takes no value"_s};
+            line_.action = option->name == "--help" ? CommandAction::Help : CommandAction::Version;
+            return false;
+        }
+        checkFits(*option, name);
+        // Qt reads a style's name after "=", and any other value of its own only apart.
+        if (option->role == OptionRole::QtWindow && argument.attached && option->name != "-style" &&
+            option->name != "-stylesheet")
+            throw UsageFault{name + u" takes its value as the next argument: "_s + name + u' ' +
+                             tableText(option->valueName)};
+        const QString value = valueOf(*option, argument.name, argument.attached, k);
+        apply(*option, name, value);
+        given_ << name;
+        return true;
+    }
+
+    void checkFits(const CommandOption& option, const QString& name) const
+    {
+        if (option.role == OptionRole::CommandWord)
+            throw UsageFault{name + u" must be the first argument"_s};
+        if (option.commands & command_)
+            return;
+        if (option.role == OptionRole::QtWindow)
+            throw UsageFault{name + u" is an option of the window, not of "_s + commandName(command_)};
+        if (command_ == commands::Window)
+            throw UsageFault{name + u" is an option of "_s + commandsNamed(option.commands) +
+                             u", which must come first"_s};
+        throw UsageFault{name + u" is an option of "_s + commandsNamed(option.commands) + u", not of "_s +
+                         commandName(command_)};
+    }
+
+    // The option's value, checked: after "=" or the next argument.
+    QString valueOf(const CommandOption& option, const QString& spelled, const std::optional<QString>& attached,
+                    qsizetype& k) const
+    {
+        if (option.value == OptionValue::None) {
+            if (attached)
+                throw UsageFault{spelled + u" takes no value"_s};
+            return {};
+        }
+        if (!attached && k + 1 >= arguments_.size())
+            throw UsageFault{spelled + u": "_s + tableText(option.valueName) + u" is missing"_s};
+        const QString value = attached ? *attached : arguments_[++k];
+        checkValue(option, spelled, value);
+        return value;
+    }
+
+    static void checkValue(const CommandOption& option, const QString& spelled, const QString& value)
+    {
+        const QString prefix = spelled + u": "_s;
+        switch (option.value) {
+        case OptionValue::Choice: {
+            QStringList choices;
+            for (std::string_view choice : option.choices)
+                choices << tableText(choice);
+            if (!choices.contains(value))
+                throw UsageFault{prefix + quoted(value) + u" is not one of "_s + choices.join(u", "_s)};
+            return;
+        }
+        case OptionValue::Count: {
+            bool number = false;
+            const int count = value.toInt(&number);
+            if (!number || count < 1 || count > MostJobs)
+                throw UsageFault{prefix + quoted(value) + u" is not a number from 1 to "_s + QString::number(MostJobs)};
+            return;
+        }
+        case OptionValue::CodePage:
+            try {
+                AnsiCodePage page(value);
+            } catch (const Failure& failure) {
+                throw UsageFault{prefix + failure.description()};
+            }
+            return;
+        case OptionValue::File:
+            if (value.isEmpty())
+                throw UsageFault{prefix + u"the file name is empty"_s};
+            return;
+        case OptionValue::Text:
+        case OptionValue::None:
+            return;
+        }
+    }
+
+    void apply(const CommandOption& option, const QString& name, const QString& value)
+    {
+        CounterOptions& options = line_.options;
+        if (name == u"--separate"_s)
+            options.separate = true;
+        else if (name == u"--word"_s)
+            options.word = true;
+        else if (name == u"--partial"_s)
+            options.partial = true;
+        else if (name == u"--codepage"_s)
+            options.codePage = value;
+        else if (name == u"--jobs"_s)
+            options.jobs = value.toInt();
+        else if (name == u"--format"_s)
+            options.format = resultsFormatNamed(value);
+        else if (name == u"--encoding"_s)
+            options.encoding = value;
+        else if (name == u"--output"_s)
+            options.output = value;
+        else if (option.role == OptionRole::PathList)
+            options.pathLists << PathListFile{value, name == u"--files0-from"_s ? '\0' : '\n', options.paths.size()};
+    }
+
+    void checkExclusions() const
+    {
+        for (const ExcludedPair& pair : excludedOptionPairs()) {
+            const QString first = tableText(pair.first), second = tableText(pair.second);
+            if (given_.contains(first) && given_.contains(second))
+                throw UsageFault{first + u" and "_s + second + u" do not go together: "_s + tableText(pair.reason)};
+        }
+        const CounterOptions& options = line_.options;
+        if (options.format == ResultsFormat::Json && options.encoding && !AnsiCodePage(*options.encoding).isUtf8())
+            throw UsageFault{u"JSON is always written in UTF-8; --encoding "_s + *options.encoding +
+                             u" cannot be used with it"_s};
+    }
+
+    void checkPaths()
+    {
+        CounterOptions& options = line_.options;
+        if (command_ == commands::Window || !options.paths.isEmpty() || !options.pathLists.isEmpty())
+            return;
+        if (command_ == commands::Merge)
+            throw UsageFault{u"no partial counts to merge"_s};
+        if (standardInputIsTerminal_)
+            throw UsageFault{u"no files or folders to count"_s};
+        options.paths << QString::fromUtf16(StandardInputPath);
+    }
+
+    const QStringList& arguments_;
+    const bool standardInputIsTerminal_;
+    unsigned command_ = commands::Window;
+    CommandLine line_;
+    QStringList given_; // the options given, by their long names
+};
 
 } // namespace
 
-std::optional<CounterOptions> parseCountOptions(const QStringList& arguments)
+CommandLine parseCommandLine(const QStringList& arguments, bool standardInputIsTerminal)
 {
-    return parseOptions(arguments, Command::Count);
-}
-
-std::optional<CounterOptions> parseMergeOptions(const QStringList& arguments)
-{
-    return parseOptions(arguments, Command::Merge);
-}
-
-void printUsageLines()
-{
-    std::fputs(Usage, stderr);
-}
-
-// Names this system's code page and number of cores.
-void printUsage()
-{
-    printUsageLines();
-    const QString text =
-        u"Text files are read in the system code page, the locale's character set (here %1; the C locale\n"
-        u"counts as windows-1252). Under UTF-8 each file is read in the encoding it is written in: a UTF-8\n"
-        u"or UTF-16 byte-order mark, else UTF-8 when the file is valid UTF-8, else the page of the setting\n"
-        u"\"FallbackCodePage\" (windows-1252 by default). --codepage NAME, or the setting \"CodePage\",\n"
-        u"names one page (an ICU converter name) for every file instead.\n"
-        u"--jobs N counts with N threads (1 to %2; by default one for each core, here %3); the rows are the\n"
-        u"same whatever N is. --partial writes the tally of the files instead of rows; --merge prints the\n"
-        u"rows of one count over all the files of the partial counts, in the order given.\n"_s.arg(systemCodePageName())
-            .arg(MostJobs)
-            .arg(QThread::idealThreadCount());
-    std::fputs(text.toLocal8Bit().constData(), stderr);
+    return CommandLineParser(arguments, standardInputIsTerminal).parse();
 }
 
 } // namespace glyphtally

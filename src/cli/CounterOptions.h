@@ -2,6 +2,7 @@
 
 #include "output/ResultsFormats.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +10,14 @@
 #include <optional>
 
 namespace glyphtally {
+
+// A file that lists paths, whose paths join those of the command line where it stood.
+struct PathListFile
+{
+    QString file; // "-" for standard input
+    char separator = '\n';
+    qsizetype position = 0; // how many paths of the command line come before its paths
+};
 
 // The command line of the counter, after "--count" or "--merge".
 struct CounterOptions
@@ -25,21 +34,29 @@ struct CounterOptions
     // Ranges of this many bytes for the engine to split large text files into, in place of
     // its own; no option sets it, tests do, to split files at awkward points.
     std::optional<std::int64_t> rangeBytes;
-    QStringList paths; // files and folders to count, or the partial counts to merge
+    QStringList paths;             // files and folders to count, or the partial counts to merge; "-" is standard input
+    QList<PathListFile> pathLists; // --files-from and --files0-from, read by expandPathLists()
 };
 
-// Files and folders; none when the command line is not one of
-// glyphtally --count [--separate] [--word] [--codepage NAME] [--jobs N] [--format F] [--encoding NAME]
-//                    [--output FILE] PATH...
-// glyphtally --count [--separate] [--word] [--codepage NAME] [--jobs N] --partial [--output FILE] PATH...
-// --jobs defaults to the number of cores.
-std::optional<CounterOptions> parseCountOptions(const QStringList& arguments);
+// What glyphtally is asked to do.
+enum class CommandAction { Window, Count, Merge, Help, Version };
 
-// glyphtally --merge [--format F] [--encoding NAME] [--output FILE] PARTIAL...
-std::optional<CounterOptions> parseMergeOptions(const QStringList& arguments);
+struct CommandLine
+{
+    CommandAction action = CommandAction::Window;
+    CounterOptions options; // of Count and Merge; --jobs defaults to the number of cores
+};
 
-// The usage lines alone, and with them how the code page is chosen.
-void printUsageLines();
-void printUsage();
+// A command line glyphtally cannot take, said in one line without the program's name.
+struct UsageFault
+{
+    QString message;
+};
+
+// The arguments after the program's name, checked against the option table
+// (CounterOptionTable.h): --opt VALUE and --opt=VALUE alike, "--" ending the options, "-"
+// a path. A --count with no path and no list counts standard input unless it is a
+// terminal. Throws UsageFault.
+CommandLine parseCommandLine(const QStringList& arguments, bool standardInputIsTerminal);
 
 } // namespace glyphtally

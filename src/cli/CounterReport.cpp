@@ -11,6 +11,11 @@ void printError(const QString& text)
     std::fprintf(stderr, "glyphtally: %s\n", text.toLocal8Bit().constData());
 }
 
+void printUsageHint()
+{
+    std::fputs("Try 'glyphtally --help' for more information.\n", stderr);
+}
+
 void CounterReport::print(const FailureRecord& failure)
 {
     printError(failure.file.isEmpty() ? failure.description : failure.file + u": "_s + failure.description);

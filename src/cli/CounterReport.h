@@ -8,6 +8,8 @@ namespace glyphtally {
 
 // Writes "glyphtally: TEXT" on standard error.
 void printError(const QString& text);
+// The line after a usage error, which points to the help.
+void printUsageHint();
 
 // What went wrong in one run of the counter, told on standard error as it happens. A file
 // that could not be read leaves the count standing (the file counts as empty); a count

@@ -40,14 +40,10 @@ struct ExitStatus
 constexpr int Failed = 1;
 constexpr int UsageError = 2;
 
-[[noreturn]] void usageError(const QString& message = {}, bool withPages = false)
+[[noreturn]] void usageError(const QString& message)
 {
-    if (!message.isEmpty())
-        printError(message);
-    if (withPages)
-        printUsage();
-    else
-        printUsageLines();
+    printError(message);
+    printUsageHint();
     throw ExitStatus{UsageError};
 }
 
@@ -102,7 +98,7 @@ AnsiCodePage rowsEncoding(const CounterOptions& options, const QString& codePage
     try {
         encoding.emplace(options.encoding ? *options.encoding : format == ResultsFormat::Json ? u"UTF-8"_s : codePage);
     } catch (const Failure& failure) {
-        usageError(failure.description(), true);
+        usageError(failure.description());
     }
     if (format == ResultsFormat::Json && !encoding->isUtf8())
         usageError(u"JSON is always written in UTF-8; --encoding "_s + *options.encoding +
@@ -116,8 +112,7 @@ void refuseOutputAmongInputs(FileSystem& fileSystem, const QStringList& inputs, 
     if (!output)
         return;
     if (const auto input = inputThatIsTheOutput(fileSystem, inputs, *output)) {
-        printError(*output + u": the output file is one of the inputs ("_s + *input + u"); nothing was "_s + what);
-        throw ExitStatus{UsageError};
+        usageError(*output + u": the output file is one of the inputs ("_s + *input + u"); nothing was "_s + what);
     }
 }
 
@@ -154,14 +149,6 @@ template <typename Run> int exitStatusOf(Run&& run)
         printError(HandlerTrap::describeCurrentFailure());
         return Failed;
     }
-}
-
-CounterOptions countOptions(const QStringList& arguments)
-{
-    std::optional<CounterOptions> options = parseCountOptions(arguments);
-    if (!options)
-        usageError({}, true);
-    return *std::move(options);
 }
 
 // The files of the count in order, folders walked as the window walks a dropped folder.
@@ -229,19 +216,11 @@ int countFiles(const CounterOptions& options)
     return deliver(rows, *output, report);
 }
 
-CounterOptions mergeOptions(const QStringList& arguments)
-{
-    std::optional<CounterOptions> options = parseMergeOptions(arguments);
-    if (!options)
-        usageError({}, true);
-    return *std::move(options);
-}
-
 [[noreturn]] void refusePartial(const PartialCountError& error)
 {
     printError(error.message);
     if (error.usage)
-        printUsageLines();
+        printUsageHint();
     throw ExitStatus{error.usage ? UsageError : Failed};
 }
 
@@ -291,16 +270,6 @@ int mergePartials(const CounterOptions& options)
 }
 
 } // namespace
-
-int runHeadlessCounter(const QStringList& arguments)
-{
-    return exitStatusOf([&] { return countFiles(countOptions(arguments)); });
-}
-
-int runPartialMerge(const QStringList& arguments)
-{
-    return exitStatusOf([&] { return mergePartials(mergeOptions(arguments)); });
-}
 
 int runCount(const CounterOptions& options)
 {

@@ -4,6 +4,7 @@
 #include "documents/DocumentText.h"
 #include "documents/GsfHandles.h"
 #include "platform/Failure.h"
+#include "platform/native/StandardInput.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,20 +42,16 @@ bool isRegularFile(const QString& path)
 
 // A pipe or device cannot be read twice or measured first, as the readers need: it is
 // read whole into memory, but never beyond maxBytes (a device such as /dev/zero never
-// ends).
-QByteArray streamBytes(const QString& path, qint64 maxBytes)
+// ends). read(buffer, size) gives the next bytes, 0 at the end and -1 on a failure.
+QByteArray streamBytes(qint64 maxBytes, const auto& read)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw file.error() == QFileDevice::PermissionsError ? Failure::permissionDenied()
-                                                            : Failure::pathFileAccessError();
     QByteArray bytes;
     constexpr qint64 ChunkBytes = 64 * 1024;
     for (;;) {
         const qsizetype size = bytes.size();
         const qint64 room = std::min(ChunkBytes, maxBytes + 1 - size);
         bytes.resize(size + room);
-        const qint64 count = file.read(bytes.data() + size, room);
+        const qint64 count = read(bytes.data() + size, room);
         if (count < 0)
             throw documentfailures::damaged(u"it cannot be read to its end"_s);
         bytes.resize(size + count);
@@ -67,6 +64,22 @@ QByteArray streamBytes(const QString& path, qint64 maxBytes)
     }
 }
 
+QByteArray streamBytes(const QString& path, qint64 maxBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw file.error() == QFileDevice::PermissionsError ? Failure::permissionDenied()
+                                                            : Failure::pathFileAccessError();
+    return streamBytes(maxBytes, [&file](char* buffer, qint64 size) { return file.read(buffer, size); });
+}
+
+// Standard input, which may be a pipe, is held whole like one.
+QByteArray standardInputBytes(qint64 maxBytes)
+{
+    const std::unique_ptr<ByteReader> input = openStandardInput();
+    return streamBytes(maxBytes, [&input](char* buffer, qint64 size) { return input->read(buffer, size); });
+}
+
 } // namespace
 
 NativeDocumentReader::NativeDocumentReader(AnsiCodePage ansiCodePage, ReadLimits limits)
@@ -76,6 +89,8 @@ NativeDocumentReader::NativeDocumentReader(AnsiCodePage ansiCodePage, ReadLimits
 QString NativeDocumentReader::readDocument(const QString& path)
 {
     ensureGsfInitialised();
+    if (path == QStringView(StandardInputPath))
+        return documentTextFromBytes(standardInputBytes(limits_.maxStreamBytes), ansiCodePage_, limits_);
     // libgsf would open a folder as an empty input.
     if (QFileInfo(path).isDir())
         throw Failure::pathFileAccessError();

@@ -15,7 +15,7 @@ class NativeDocumentReader final : public DocumentReader
 public:
     explicit NativeDocumentReader(AnsiCodePage ansiCodePage, ReadLimits limits = {});
     // A path that is not a regular file (a pipe, a device) is read as a stream, up to
-    // the limits' stream size.
+    // the limits' stream size; so is standard input, named "-".
     QString readDocument(const QString& path) override;
 
 private:

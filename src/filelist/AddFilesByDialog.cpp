@@ -1,10 +1,12 @@
-// "Add Text Or Word Doc File(s)": files chosen in the open dialog.
+// "Add Text Or Word Doc File(s)": files chosen in the open dialog, or named on the window's
+// command line.
 
 #include "AddFolder.h"
 #include "FileListHandlers.h"
 #include "NormalizeBackslashes.h"
 #include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
+#include "core/IgnoringFailures.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
@@ -91,6 +93,19 @@ void FileListHandlers::addFiles()
         // A folder that ends in a separator, such as a root, must not give a doubled one.
         const QString path = normalizeBackslashes(joinPath(parts[0], parts[name]));
         addChosenFile(step, NamedFileLabels, window_, services_, path);
+    }
+}
+
+void FileListHandlers::addGivenPaths(const QStringList& paths)
+{
+    HandlerTrap step(errorBox_, locations::AddFiles);
+    HandlerTrap untrapped = HandlerTrap::untrapped();
+    for (const QString& path : paths) {
+        if (isDirectory(services_.fileSystem, path))
+            ignoringFailures(
+                [&] { addFilesFromFolderTree(untrapped, errorBox_, window_.fileList(), services_, path, u"*.*"_s); });
+        else
+            addChosenFile(step, SingleFileLabels, window_, services_, path);
     }
 }
 

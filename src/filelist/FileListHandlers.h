@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QDragMoveEvent;
 class QDropEvent;
 
@@ -19,6 +21,9 @@ public:
     void addFiles();      // "Add Text Or Word Doc File(s)"
     void addFolderTree(); // "Add All File(s) In Folder"
     void clearFileList(); // "Clear List"
+    // Files and folders named on the window's command line (the desktop's "Open With"): a
+    // file as "Add Text Or Word Doc File(s)" adds the one chosen, a folder as it is dropped.
+    void addGivenPaths(const QStringList& paths);
 
     // The file list's double-click takes out the selected entry.
     void removeSelectedFile();

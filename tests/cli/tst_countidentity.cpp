@@ -113,17 +113,18 @@ class CountIdentityTest : public QObject
         return {exitCode, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()};
     }
 
-    static CounterOptions parsed(const QStringList& arguments)
+    static CounterOptions parsed(const QStringList& command, const QStringList& arguments)
     {
-        const std::optional<CounterOptions> options = parseCountOptions(arguments);
-        if (!options)
+        try {
+            return parseCommandLine(command + arguments, true).options;
+        } catch (const UsageFault&) {
             qFatal("the test's command line is wrong");
-        return *options;
+        }
     }
 
     Outcome count(const QStringList& options, const QStringList& files, int jobs, std::optional<std::int64_t> range)
     {
-        CounterOptions counter = parsed(options + files);
+        CounterOptions counter = parsed({u"--count"_s}, options + files);
         counter.jobs = jobs;
         counter.rangeBytes = range;
         counter.output = scratchPath(u"rows"_s);
@@ -142,18 +143,16 @@ class CountIdentityTest : public QObject
                 paths << scratchPath(u"empty"_s);
                 QDir().mkpath(paths.front());
             }
-            CounterOptions counter = parsed(countOptions + QStringList{u"--partial"_s} + paths);
+            CounterOptions counter = parsed({u"--count"_s}, countOptions + QStringList{u"--partial"_s} + paths);
             counter.jobs = 2;
             counter.rangeBytes = 1;
             counter.output = scratchPath(u"partial"_s);
             runCount(counter);
             partials << *counter.output;
         }
-        std::optional<CounterOptions> merge = parseMergeOptions(rowOptions + partials);
-        if (!merge)
-            qFatal("the test's merge command line is wrong");
-        merge->output = scratchPath(u"rows"_s);
-        return outcomeOf(runMerge(*merge), *merge->output);
+        CounterOptions merge = parsed({u"--merge"_s}, rowOptions + partials);
+        merge.output = scratchPath(u"rows"_s);
+        return outcomeOf(runMerge(merge), *merge.output);
     }
 
 private slots:

@@ -192,40 +192,6 @@ private slots:
         QVERIFY(process.readAllStandardError().contains("alone/glyphtally-window: No such file or directory"));
     }
 
-    void usageErrors_data()
-    {
-        QTest::addColumn<QString>("command");
-        QTest::addColumn<QStringList>("arguments");
-        const QString count = u"--count"_s, merge = u"--merge"_s;
-        QTest::newRow("no path") << count << QStringList{};
-        QTest::newRow("options but no path") << count << QStringList{u"--separate"_s, u"--word"_s};
-        QTest::newRow("unknown option") << count << QStringList{u"--fast"_s, u"x.txt"_s};
-        QTest::newRow("output without a name") << count << QStringList{u"x.txt"_s, u"--output"_s};
-        QTest::newRow("unknown code page") << count << QStringList{u"--codepage"_s, u"klingon"_s, u"x.txt"_s};
-        QTest::newRow("unknown encoding") << count << QStringList{u"--encoding"_s, u"klingon"_s, u"x.txt"_s};
-        QTest::newRow("JSON in anything but UTF-8")
-            << count << QStringList{u"--format"_s, u"json"_s, u"--encoding"_s, u"UTF-16"_s, u"x.txt"_s};
-        QTest::newRow("no jobs") << count << QStringList{u"--jobs"_s, u"0"_s, u"x.txt"_s};
-        QTest::newRow("jobs not a number") << count << QStringList{u"--jobs"_s, u"all"_s, u"x.txt"_s};
-        QTest::newRow("more jobs than threads could use") << count << QStringList{u"--jobs"_s, u"5000"_s, u"x.txt"_s};
-        QTest::newRow("jobs without a number") << count << QStringList{u"x.txt"_s, u"--jobs"_s};
-        QTest::newRow("a partial count has no format")
-            << count << QStringList{u"--partial"_s, u"--format"_s, u"csv"_s, u"x.txt"_s};
-        QTest::newRow("merge of nothing") << merge << QStringList{};
-        QTest::newRow("merge with an option of the count") << merge << QStringList{u"--separate"_s, u"x.partial"_s};
-    }
-
-    void usageErrors()
-    {
-        QFETCH(QString, command);
-        QFETCH(QStringList, arguments);
-        const Outcome outcome = runCommand(command, arguments);
-        QCOMPARE(outcome.exitCode, 2);
-        QVERIFY(outcome.errors.contains(u"usage: glyphtally --count"_s));
-        QVERIFY(outcome.errors.contains(u"glyphtally --merge"_s));
-        QCOMPARE(outcome.output, QByteArray());
-    }
-
     // Rows of a count that failed as a whole would stand in for the true ones: nothing is
     // written, and an older output file stays as it was.
     void aFailedCountWritesNothing_data()

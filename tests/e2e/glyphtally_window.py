@@ -46,9 +46,9 @@ def centre(rectangle):
 class GlyphtallyWindow:
     """One run of the program on the desktop."""
 
-    def __init__(self, desktop, program, env, cwd, log_name):
+    def __init__(self, desktop, program, env, cwd, log_name, arguments=()):
         self.desktop = desktop
-        self.process = desktop.start([program], log_name, env, cwd=cwd)
+        self.process = desktop.start([program, *arguments], log_name, env, cwd=cwd)
         self.window = wait_for(self._main_window, "the Glyphtally window", desktop.timeout)
         desktop.activate(self.window)
 

@@ -132,9 +132,9 @@ class Session:
         })
         return env
 
-    def start_program(self, run):
+    def start_program(self, run, arguments=()):
         self.window = GlyphtallyWindow(self.desktop, self.arguments.program, self.program_environment(),
-                                       self.path("home"), f"glyphtally-{run}.log")
+                                       self.path("home"), f"glyphtally-{run}.log", arguments)
 
     def stop(self):
         self.desktop.stop_all()
@@ -323,6 +323,15 @@ def story(session):
     count_text_files(session, "second-start-count-done")
     compare("text file after the new start", save_results_as_text_file(session, "second.txt"),
             text_file_bytes(one_count_rows(WHOLE_TREE)), session)
+    session.window.close_window(EXIT_LIMIT_SECONDS)
+
+    # 11. Files named on the command line, as "Open With" names them (one relative to the
+    #     working folder), are in the list once the window shows.
+    session.start_program("third", [first_paths[0], os.path.relpath(first_paths[1], session.path("home"))])
+    session.screenshot("started-with-files")
+    count_text_files(session, "files-given-count-done")
+    compare("text file of the files given at start", save_results_as_text_file(session, "third.txt"),
+            text_file_bytes(rows), session)
     session.window.close_window(EXIT_LIMIT_SECONDS)
 
 

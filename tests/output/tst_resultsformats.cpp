@@ -126,7 +126,8 @@ private slots:
         process.start(QStringLiteral(GLYPHTALLY_EXECUTABLE), {u"--count"_s, u"--format"_s, u"xml"_s, input.fileName()});
         QVERIFY(process.waitForFinished(30000));
         QCOMPARE(process.exitCode(), 2);
-        QVERIFY(process.readAllStandardError().contains("--format tsv|csv|json"));
+        QVERIFY(
+            process.readAllStandardError().startsWith("glyphtally: --format: 'xml' is not one of tsv, csv, json\n"));
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/Failure.h"
 #include "platform/Wildcard.h"
+#include "platform/native/RemovedOnSignal.h"
+#include "platform/native/StandardInput.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -26,6 +28,11 @@ namespace {
 QByteArray encoded(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+bool isStandardInput(const QString& path)
+{
+    return path == QStringView(StandardInputPath);
 }
 
 bool isDotOrDotDot(const char* name)
@@ -168,6 +175,11 @@ Failure creationFailure(int error)
     return error == ENOENT || error == ENOTDIR ? Failure::pathNotFound() : Failure::fromErrno(error);
 }
 
+QByteArray temporaryNameBeside(const QByteArray& target)
+{
+    return target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+}
+
 // Bytes gathered into large writes, so that a table of many short rows costs few calls.
 class BufferedFdWriter : public ByteWriter
 {
@@ -224,16 +236,23 @@ public:
 };
 
 // The new bytes go to a file beside the target that replaces it on commit, so the old file
-// is whole until the new one is.
+// is whole until the new one is. Where the file system allows, the new file has no name
+// (O_TMPFILE) until commit links it in under a temporary name and renames it over the
+// target, so a run killed meanwhile leaves nothing behind; elsewhere its name is removed when
+// the writer is dropped or the run is interrupted.
 class ReplacingWriter final : public BufferedFdWriter
 {
 public:
-    ReplacingWriter(int fd, QByteArray temporary, QByteArray target)
-        : BufferedFdWriter(fd), temporary_(std::move(temporary)), target_(std::move(target))
-    {}
+    // temporary is the new file's name, or empty while it has none.
+    ReplacingWriter(int fd, QByteArray target, QByteArray temporary)
+        : BufferedFdWriter(fd), target_(std::move(target)), temporary_(std::move(temporary))
+    {
+        if (!temporary_.isEmpty())
+            removedOnSignal_.emplace(temporary_);
+    }
     ~ReplacingWriter() override
     {
-        if (!committed_)
+        if (!committed_ && !temporary_.isEmpty())
             ::unlink(temporary_.constData());
     }
     ReplacingWriter(const ReplacingWriter&) = delete;
@@ -244,6 +263,8 @@ public:
         flush();
         if (::fsync(fd()) != 0 && errno != EINVAL)
             throw Failure::fromErrno(errno);
+        if (temporary_.isEmpty())
+            linkBesideTarget();
         closeFile();
         if (::rename(temporary_.constData(), target_.constData()) != 0)
             throw Failure::fromErrno(errno);
@@ -251,8 +272,24 @@ public:
     }
 
 private:
-    QByteArray temporary_;
+    void linkBesideTarget()
+    {
+        const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd());
+        for (int attempt = 0;; ++attempt) {
+            QByteArray name = temporaryNameBeside(target_);
+            if (::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                temporary_ = std::move(name);
+                removedOnSignal_.emplace(temporary_);
+                return;
+            }
+            if (errno != EEXIST || attempt == 100)
+                throw Failure::fromErrno(errno);
+        }
+    }
+
     QByteArray target_;
+    QByteArray temporary_;
+    std::optional<RemovedOnSignal> removedOnSignal_;
     bool committed_ = false;
 };
 
@@ -320,30 +357,50 @@ std::optional<int> inheritedDescriptor(const QString& path)
     return std::nullopt;
 }
 
-QByteArray temporaryNameBeside(const QByteArray& target)
+QByteArray folderOf(const QByteArray& path)
 {
-    return target + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+}
+
+// A new file without a name in the target's folder, or -1 where there can be none: the
+// file system lacks O_TMPFILE, or /proc, through which it is linked in, is not there.
+int unnamedFileBeside(const QByteArray& target)
+{
+    static const bool canLink = ::access("/proc/self/fd", X_OK) == 0;
+    if (!canLink)
+        return -1;
+    return ::open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// A new file beside the target with a name of its own, or -1 with the reason in errno.
+int namedFileBeside(const QByteArray& target, QByteArray& name)
+{
+    for (int attempt = 0;; ++attempt) {
+        name = temporaryNameBeside(target);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST || attempt == 100)
+            return fd;
+    }
 }
 
 // Null, with the reason in error, when no file can be made beside the target.
-std::unique_ptr<ByteWriter> replacingWriter(const QByteArray& target, const struct stat* old, int& error)
+std::unique_ptr<ByteWriter> replacingWriter(const QByteArray& target, const struct stat* old, bool unnamed, int& error)
 {
-    for (int attempt = 0;; ++attempt) {
-        QByteArray temporary = temporaryNameBeside(target);
-        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            error = errno;
-            if (error == EEXIST && attempt < 100)
-                continue;
-            return nullptr;
-        }
-        if (old) {
-            // The new file takes the place of the old one with its owner and permissions.
-            (void)::fchown(fd, old->st_uid, old->st_gid);
-            (void)::fchmod(fd, old->st_mode & 07777);
-        }
-        return std::make_unique<ReplacingWriter>(fd, std::move(temporary), target);
+    QByteArray temporary;
+    int fd = unnamed ? unnamedFileBeside(target) : -1;
+    if (fd < 0)
+        fd = namedFileBeside(target, temporary);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
     }
+    if (old) {
+        // The new file takes the place of the old one with its owner and permissions.
+        (void)::fchown(fd, old->st_uid, old->st_gid);
+        (void)::fchmod(fd, old->st_mode & 07777);
+    }
+    return std::make_unique<ReplacingWriter>(fd, target, std::move(temporary));
 }
 
 } // namespace
@@ -370,6 +427,9 @@ int attributeBits(const QString& path, const struct stat& own, const struct stat
 
 int PosixFileSystem::attributes(const QString& path)
 {
+    // Standard input is read as a file, never walked as a folder.
+    if (isStandardInput(path))
+        return standardInputIsRegularFile() ? attributes::Archive : 0;
     const QByteArray native = encoded(path);
     struct stat own
     {
@@ -462,6 +522,8 @@ std::optional<DirectoryIdentity> PosixFileSystem::directoryIdentity(const QStrin
 
 std::optional<FileIdentity> PosixFileSystem::fileIdentity(const QString& path)
 {
+    if (isStandardInput(path))
+        return standardInputIdentity();
     struct stat info
     {
     };
@@ -472,6 +534,8 @@ std::optional<FileIdentity> PosixFileSystem::fileIdentity(const QString& path)
 
 std::unique_ptr<ByteReader> PosixFileSystem::openForReading(const QString& path)
 {
+    if (isStandardInput(path))
+        return openStandardInput();
     const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw Failure::fromErrno(errno);
@@ -517,7 +581,8 @@ std::unique_ptr<ByteWriter> PosixFileSystem::createFile(const QString& path)
         }
     }
     int creationError = 0;
-    if (auto writer = replacingWriter(target, exists ? &old : nullptr, creationError))
+    if (auto writer = replacingWriter(target, exists ? &old : nullptr, newFiles_ == NewFiles::UnnamedWherePossible,
+                                      creationError))
         return writer;
     if (!exists)
         throw creationFailure(creationError);

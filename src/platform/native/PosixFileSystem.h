@@ -10,6 +10,13 @@ namespace glyphtally {
 class PosixFileSystem final : public FileSystem
 {
 public:
+    // How createFile() makes the new file that replaces a regular one: without a name until it
+    // is whole, where the file system allows it, so that nothing is left behind if the
+    // process is killed; or always under a temporary name beside the target, removed if it
+    // is interrupted (what a file system without O_TMPFILE gets).
+    enum class NewFiles { UnnamedWherePossible, Named };
+    explicit PosixFileSystem(NewFiles newFiles = NewFiles::UnnamedWherePossible) : newFiles_(newFiles) {}
+
     int attributes(const QString& path) override;
     std::optional<int> openableFileAttributes(const QString& path) override;
     bool canReadModificationTime(const QString& path) override;
@@ -21,6 +28,9 @@ public:
     std::optional<FileIdentity> fileIdentity(const QString& path) override;
     std::unique_ptr<ByteReader> openForReading(const QString& path) override;
     std::unique_ptr<ByteWriter> createFile(const QString& path) override;
+
+private:
+    NewFiles newFiles_;
 };
 
 } // namespace glyphtally

@@ -20,6 +20,9 @@ inline constexpr int Archive = 32;
 inline constexpr int ReparsePoint = 1024;
 } // namespace attributes
 
+// The path that names standard input wherever a path may stand, as in most Unix tools.
+inline constexpr char16_t StandardInputPath[] = u"-";
+
 // Sequential reading of a file's bytes.
 class ByteReader
 {
@@ -98,7 +101,8 @@ public:
     // None when nothing is there.
     virtual std::optional<FileIdentity> fileIdentity(const QString& path) = 0;
 
-    // Throws Failure 53 (missing), 75 (a folder) or 70 (denied).
+    // Throws Failure 53 (missing), 75 (a folder) or 70 (denied). StandardInputPath opens
+    // standard input, from its first byte however often it is opened.
     virtual std::unique_ptr<ByteReader> openForReading(const QString& path) = 0;
     // Throws Failure when the file cannot be created.
     virtual std::unique_ptr<ByteWriter> createFile(const QString& path) = 0;
