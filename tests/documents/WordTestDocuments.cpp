@@ -379,7 +379,8 @@ QByteArray wordSixDocument(const QList<QByteArray>& pieces, const WordSixOptions
     qToLittleEndian(options.ident, stream.data());
     qToLittleEndian(options.nFib, stream.data() + 2);
     qToLittleEndian(options.lid, stream.data() + 6);
-    qToLittleEndian<quint16>(options.fastSaved ? 0x0004 : 0, stream.data() + FibFlagsOffset);
+    qToLittleEndian<quint16>((options.fastSaved ? 0x0004 : 0) | (options.extendedCharacters ? 0x1000 : 0),
+                             stream.data() + FibFlagsOffset);
     put32(stream, 0x18, WordSixFibSize);
     // Fast-saved: the pieces lie in the stream last first.
     QList<quint32> fcOfPiece(pieces.size());
@@ -394,11 +395,13 @@ QByteArray wordSixDocument(const QList<QByteArray>& pieces, const WordSixOptions
     QByteArray cps;
     QByteArray pcds;
     quint32 cp = 0;
+    const quint32 width = options.extendedCharacters ? 2 : 1;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        offsets.add(fcOfPiece[i], 1, static_cast<quint32>(pieces[i].size()));
+        const auto characters = static_cast<quint32>(pieces[i].size()) / width;
+        offsets.add(fcOfPiece[i], width, characters);
         cps += le32(cp);
         pcds += le16(0) + le32(fcOfPiece[i]) + le16(0);
-        cp += static_cast<quint32>(pieces[i].size());
+        cp += characters;
     }
     cps += le32(cp);
     put32(stream, 0x34, cp);

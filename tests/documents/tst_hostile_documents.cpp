@@ -3,11 +3,14 @@
 #include "WordTestDocuments.h"
 
 #include "documents/DocumentFailures.h"
+#include "documents/Gsf.h"
 #include "documents/NativeDocumentReader.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QtEndian>
 
 #include <zlib.h>
 
@@ -18,6 +21,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -123,6 +127,40 @@ QByteArray docxWithHugeTextNode(int copies)
                        QByteArray(1 << 20, 'a'), copies, "</w:t></w:r></w:p></w:body></w:document>")});
 }
 
+// Standard error, redirected into a file while it lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture() : saved_(::dup(STDERR_FILENO))
+    {
+        file_.open();
+        std::fflush(stderr);
+        ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    // What was written, with standard error restored.
+    QByteArray finish()
+    {
+        restore();
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    QTemporaryFile file_;
+    int saved_;
+};
+
 qint64 peakResidentBytes()
 {
     rusage usage{};
@@ -183,6 +221,7 @@ private slots:
     void capOfTheRealReaderIsNamedInMebibytes();
     void compoundFileChainsAreChecked_data();
     void compoundFileChainsAreChecked();
+    void libgsfComplaintsStayOffStandardError();
     void truncatedDocumentsFailClearly_data();
     void truncatedDocumentsFailClearly();
     void corruptedDocumentsGiveTextOrFailure_data();
@@ -315,6 +354,25 @@ void HostileDocumentsTest::compoundFileChainsAreChecked()
     QFETCH(quint32, next);
     // libgsf checks the chains; the damage reaches the user as a failure.
     QVERIFY(!failureOf(wordDocumentWithNextSector(next)).isEmpty());
+}
+
+void HostileDocumentsTest::libgsfComplaintsStayOffStandardError()
+{
+    // A small WordDocument stream lives in the mini stream; its chain there loops.
+    QByteArray file = wordDocument(wordDocumentParts({{u"text\r"_s}}));
+    const QByteArray name = QByteArray("W\0o\0r\0d\0D\0o\0c\0u\0m\0e\0n\0t\0", 24);
+    const qsizetype entry = file.indexOf(name);
+    QVERIFY(entry > 0);
+    const quint32 start = qFromLittleEndian<quint32>(file.constData() + entry + 0x74);
+    const quint32 miniFatSector = qFromLittleEndian<quint32>(file.constData() + 0x3C);
+    qToLittleEndian(start, file.data() + (miniFatSector + 1) * 512 + start * 4);
+
+    StandardErrorCapture capture;
+    QCOMPARE(failureOf(file),
+             u"The document is damaged: its WordDocument stream cannot be read, as its chain of sectors is broken."_s);
+    // Outside a document's reading, such messages reach standard error as before.
+    g_log(nullptr, G_LOG_LEVEL_WARNING, "not about a document");
+    QCOMPARE(capture.finish().count("WARNING"), 1);
 }
 
 void HostileDocumentsTest::truncatedDocumentsFailClearly_data()
