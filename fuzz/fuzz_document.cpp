@@ -48,7 +48,7 @@ QString officeOpenXmlPackage(GsfInput* input, const ReadLimits& limits)
 QString wordprocessingMl(GsfInput* input, const ReadLimits& limits)
 {
     XmlPartReader part(input, u"word/document.xml"_s, limits);
-    return wordprocessingMlText(part, limits);
+    return wordprocessingMlText(part, WordprocessingStyles(), limits);
 }
 QString openDocument(GsfInput* input, const ReadLimits& limits)
 {

@@ -2,6 +2,8 @@
 
 #include "documents/DocumentFailures.h"
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace glyphtally {
@@ -30,6 +32,15 @@ void ensureGsfInitialised()
                     g_log_default_handler(domain, level, message, nullptr);
             },
             nullptr);
+        // It also prints some straight to standard error.
+        static GPrintFunc printError = g_set_printerr_handler([](const gchar* message) {
+            if (documentsBeingRead > 0)
+                return;
+            if (printError)
+                printError(message);
+            else
+                std::fputs(message, stderr);
+        });
         return true;
     }();
     Q_UNUSED(initialised);

@@ -45,6 +45,8 @@ public:
     // After a StartElement: passes over everything to its EndElement.
     void skipElement();
 
+    const QString& partName() const { return partName_; }
+
     // Of the current StartElement.
     QStringView namespaceUri() const { return namespaceUri_; }
     QStringView name() const { return name_; }

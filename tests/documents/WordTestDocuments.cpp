@@ -311,9 +311,11 @@ QByteArray documentXml(const QString& bodyXml)
     return document.toUtf8();
 }
 
-QByteArray docx(const QString& bodyXml)
+namespace {
+
+QList<NamedBytes> docxParts(const QString& bodyXml)
 {
-    return zipArchive({
+    return {
         {u"[Content_Types].xml"_s,
          R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
          R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
@@ -322,7 +324,28 @@ QByteArray docx(const QString& bodyXml)
          R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
          R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)"},
         {u"word/document.xml"_s, documentXml(bodyXml)},
-    });
+    };
+}
+
+} // namespace
+
+QByteArray docx(const QString& bodyXml)
+{
+    return zipArchive(docxParts(bodyXml));
+}
+
+QByteArray docx(const QString& bodyXml, const QString& stylesXml)
+{
+    QList<NamedBytes> parts = docxParts(bodyXml);
+    parts.append(
+        {u"word/_rels/document.xml.rels"_s,
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)"});
+    parts.append({u"word/styles.xml"_s,
+                  (uR"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"_s +
+                   stylesXml + u"</w:styles>"_s)
+                      .toUtf8()});
+    return zipArchive(parts);
 }
 
 QByteArray contentXml(const QString& textXml)

@@ -25,6 +25,9 @@ QByteArray contentXml(const QString& textXml);
 // An Office Open XML document whose w:body holds bodyXml (prefixes w, m, mc, wp, a, v
 // and r are declared).
 QByteArray docx(const QString& bodyXml);
+// The same with a style part (word/styles.xml, related to the main part) whose w:styles
+// holds stylesXml (prefix w declared).
+QByteArray docx(const QString& bodyXml, const QString& stylesXml);
 // An OpenDocument text whose office:text holds textXml (prefixes text, table, draw,
 // office declared).
 QByteArray odt(const QString& textXml);
