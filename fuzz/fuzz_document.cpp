@@ -53,7 +53,8 @@ QString wordprocessingMl(GsfInput* input, const ReadLimits& limits)
 QString openDocument(GsfInput* input, const ReadLimits& limits)
 {
     XmlPartReader part(input, u"content.xml"_s, limits);
-    return openDocumentText(part, limits);
+    OpenDocumentStyles styles;
+    return openDocumentText(part, styles, limits);
 }
 QString rtf(GsfInput* input, const ReadLimits& limits)
 {

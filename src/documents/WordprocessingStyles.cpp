@@ -1,7 +1,8 @@
 #include "documents/WordprocessingStyles.h"
 
-#include "documents/DocumentFailures.h"
 #include "documents/XmlNamespaces.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -13,6 +14,20 @@ bool wordToggleIsOn(QStringView value)
 {
     return value.isEmpty() || !(value == u"0" || value == u"false" || value == u"off");
 }
+
+namespace {
+
+// What a style or the defaults say: w:vanish hides or shows, w:specVanish (always
+// hidden) can only hide.
+struct Hiding
+{
+    std::optional<bool> vanish;
+    bool specVanish = false;
+
+    std::optional<bool> value() const { return specVanish ? std::optional<bool>(true) : vanish; }
+};
+
+} // namespace
 
 // Reads w:styles: the run property defaults, and each style's kind, base and hiding.
 class WordprocessingStylesWalk
@@ -65,7 +80,7 @@ private:
             return;
         case Role::Style:
             if (name == u"basedOn")
-                style_.base = attribute(u"val");
+                base_ = attribute(u"val");
             enterIf(name == u"rPr", Role::StyleProperties);
             return;
         case Role::DefaultProperties:
@@ -94,11 +109,12 @@ private:
             part_.skipElement();
             return;
         }
-        style_ = {};
-        style_.paragraph = type != u"character";
+        paragraphStyle_ = type != u"character";
+        base_.clear();
+        own_ = {};
         const QString isDefault = attribute(u"default");
         if (!isDefault.isNull() && wordToggleIsOn(isDefault)) {
-            QString& defaultStyle = style_.paragraph ? styles_.defaultParagraphStyle_ : styles_.defaultCharacterStyle_;
+            QString& defaultStyle = paragraphStyle_ ? styles_.defaultParagraphStyle_ : styles_.defaultCharacterStyle_;
             if (defaultStyle.isEmpty())
                 defaultStyle = id_;
         }
@@ -107,7 +123,7 @@ private:
 
     void hides(Role where, bool isVanish, bool on)
     {
-        WordprocessingStyles::Hiding& hiding = where == Role::DefaultProperties ? defaults_ : style_.own;
+        Hiding& hiding = where == Role::DefaultProperties ? defaults_ : own_;
         if (isVanish)
             hiding.vanish = on;
         else
@@ -121,7 +137,8 @@ private:
         const Role closed = open_.back();
         open_.pop_back();
         if (closed == Role::Style)
-            styles_.add(id_, std::move(style_), limits_);
+            (paragraphStyle_ ? styles_.paragraphStyles_ : styles_.characterStyles_)
+                .add(id_, base_, own_.value(), part_.partName(), limits_);
     }
 
     void characters(QStringView) {}
@@ -131,9 +148,11 @@ private:
     const ReadLimits& limits_;
     std::vector<Role> open_;
     QStringView namespace_ = xmlns::WordprocessingMl;
-    QString id_;
-    WordprocessingStyles::Style style_;
-    WordprocessingStyles::Hiding defaults_;
+    QString id_; // of the style being read
+    bool paragraphStyle_ = true;
+    QString base_;
+    Hiding own_;
+    Hiding defaults_;
 };
 
 WordprocessingStyles WordprocessingStyles::read(XmlPartReader& part, const ReadLimits& limits)
@@ -141,65 +160,30 @@ WordprocessingStyles WordprocessingStyles::read(XmlPartReader& part, const ReadL
     WordprocessingStyles styles;
     WordprocessingStylesWalk walk(part, styles, limits);
     walk.read();
+    styles.paragraphStyles_.resolve();
+    styles.characterStyles_.resolve();
     styles.defaultsHidden_ = walk.defaultsHidden();
-    styles.anyHidden_ = styles.defaultsHidden_;
-    for (auto it = styles.styles_.cbegin(); it != styles.styles_.cend(); ++it)
-        styles.resolve(it.key());
-    for (const Style& style : std::as_const(styles.styles_))
-        styles.anyHidden_ = styles.anyHidden_ || style.resolved.value_or(false);
+    styles.anyHidden_ = styles.defaultsHidden_ || styles.paragraphStyles_.anyYes() || styles.characterStyles_.anyYes();
     return styles;
 }
 
-void WordprocessingStyles::add(const QString& id, Style style, const ReadLimits& limits)
+namespace {
+
+// What the style says, or the default style of its kind when it is unknown.
+std::optional<bool> valueOf(const InheritedFlags& styles, const QString& name, const QString& defaultName)
 {
-    if (!styles_.contains(id) && styles_.size() >= limits.maxStyles)
-        throw documentfailures::refused(u"its style part defines more than "_s + QString::number(limits.maxStyles) +
-                                        u" styles"_s);
-    styles_.insert(id, std::move(style));
+    return styles.valueOf(!name.isEmpty() && styles.contains(name) ? name : defaultName);
 }
 
-// Follows the chain of bases from id to a style that says either way (or one resolved
-// before), and gives every style on the way that value. A base of the other kind, a
-// missing one, or one already on the chain (a loop) ends the chain.
-void WordprocessingStyles::resolve(const QString& id)
-{
-    std::vector<Style*> chain;
-    std::optional<bool> value;
-    for (auto it = styles_.find(id); it != styles_.end();) {
-        Style& style = *it;
-        if (style.state != Style::State::Unresolved) {
-            value = style.resolved; // nothing when it loops back onto the chain
-            break;
-        }
-        chain.push_back(&style);
-        style.state = Style::State::Resolving;
-        value = style.own.value();
-        if (value)
-            break;
-        const auto base = styles_.find(style.base);
-        it = base != styles_.end() && base->paragraph == style.paragraph ? base : styles_.end();
-    }
-    for (Style* style : chain) {
-        style->resolved = value;
-        style->state = Style::State::Resolved;
-    }
-}
-
-std::optional<bool> WordprocessingStyles::valueOf(const QString& id, const QString& fallback) const
-{
-    auto it = id.isEmpty() ? styles_.cend() : styles_.constFind(id);
-    if (it == styles_.cend())
-        it = styles_.constFind(fallback);
-    return it == styles_.cend() ? std::nullopt : it->resolved;
-}
+} // namespace
 
 bool WordprocessingStyles::hidden(const QString& paragraphStyle, const QString& characterStyle) const
 {
     if (!anyHidden_)
         return false;
-    if (const std::optional<bool> character = valueOf(characterStyle, defaultCharacterStyle_))
+    if (const std::optional<bool> character = valueOf(characterStyles_, characterStyle, defaultCharacterStyle_))
         return *character;
-    if (const std::optional<bool> paragraph = valueOf(paragraphStyle, defaultParagraphStyle_))
+    if (const std::optional<bool> paragraph = valueOf(paragraphStyles_, paragraphStyle, defaultParagraphStyle_))
         return *paragraph;
     return defaultsHidden_;
 }

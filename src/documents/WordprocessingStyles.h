@@ -1,12 +1,10 @@
 #pragma once
 
+#include "documents/InheritedFlags.h"
 #include "documents/ReadLimits.h"
 #include "documents/XmlPartReader.h"
 
-#include <QHash>
 #include <QString>
-
-#include <optional>
 
 namespace glyphtally {
 
@@ -15,8 +13,8 @@ bool wordToggleIsOn(QStringView value);
 
 // What a WordprocessingML style part (word/styles.xml) says about hidden text: the
 // document defaults, and each paragraph and character style's w:vanish (or w:specVanish)
-// through the styles it is based on. A chain of based-on styles that loops is cut where
-// it comes back.
+// through the styles of its kind it is based on. A chain of based-on styles that loops
+// is cut where it comes back.
 class WordprocessingStyles
 {
 public:
@@ -37,30 +35,8 @@ public:
 private:
     friend class WordprocessingStylesWalk;
 
-    // What a style or the defaults say: w:vanish hides or shows, w:specVanish (always
-    // hidden) can only hide.
-    struct Hiding
-    {
-        std::optional<bool> vanish;
-        bool specVanish = false;
-
-        std::optional<bool> value() const { return specVanish ? std::optional<bool>(true) : vanish; }
-    };
-    struct Style
-    {
-        enum class State { Unresolved, Resolving, Resolved };
-        bool paragraph = true; // else a character style
-        QString base;          // the style it is based on, or empty
-        Hiding own;
-        std::optional<bool> resolved; // through its bases
-        State state = State::Unresolved;
-    };
-
-    void add(const QString& id, Style style, const ReadLimits& limits);
-    void resolve(const QString& id);
-    std::optional<bool> valueOf(const QString& id, const QString& fallback) const;
-
-    QHash<QString, Style> styles_;
+    InheritedFlags paragraphStyles_;
+    InheritedFlags characterStyles_;
     QString defaultParagraphStyle_;
     QString defaultCharacterStyle_;
     bool defaultsHidden_ = false;

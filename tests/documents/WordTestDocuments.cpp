@@ -348,16 +348,24 @@ QByteArray docx(const QString& bodyXml, const QString& stylesXml)
     return zipArchive(parts);
 }
 
-QByteArray contentXml(const QString& textXml)
+namespace {
+
+const QString OpenDocumentNamespaces =
+    uR"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+    uR"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+    uR"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
+    uR"( xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0")"
+    uR"( xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0")"
+    uR"( xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2")"_s;
+
+} // namespace
+
+QByteArray contentXml(const QString& textXml, const QString& automaticStylesXml)
 {
-    const QString content =
-        uR"(<?xml version="1.0" encoding="UTF-8"?>)"
-        uR"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
-        uR"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
-        uR"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
-        uR"( xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" office:version="1.2">)"
-        uR"(<office:automatic-styles/><office:body><office:text>)"_s +
-        textXml + u"</office:text></office:body></office:document-content>"_s;
+    const QString content = uR"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"_s +
+                            OpenDocumentNamespaces + u"><office:automatic-styles>"_s + automaticStylesXml +
+                            u"</office:automatic-styles><office:body><office:text>"_s + textXml +
+                            u"</office:text></office:body></office:document-content>"_s;
     return content.toUtf8();
 }
 
@@ -365,6 +373,16 @@ QByteArray odt(const QString& textXml)
 {
     return zipArchive(
         {{u"mimetype"_s, "application/vnd.oasis.opendocument.text"}, {u"content.xml"_s, contentXml(textXml)}});
+}
+
+QByteArray odt(const QString& textXml, const QString& namedStylesXml, const QString& automaticStylesXml)
+{
+    const QString styles = uR"(<?xml version="1.0" encoding="UTF-8"?><office:document-styles )"_s +
+                           OpenDocumentNamespaces + u"><office:font-face-decls/><office:styles>"_s + namedStylesXml +
+                           u"</office:styles></office:document-styles>"_s;
+    return zipArchive({{u"mimetype"_s, "application/vnd.oasis.opendocument.text"},
+                       {u"styles.xml"_s, styles.toUtf8()},
+                       {u"content.xml"_s, contentXml(textXml, automaticStylesXml)}});
 }
 
 WordDocumentParts wordDocumentParts(const QList<WordPiece>& pieces, const QList<WordFormatting>& formatting,

@@ -20,7 +20,7 @@ QByteArray compoundFile(const QList<NamedBytes>& streams);
 // The main document part whose w:body holds bodyXml, and the content.xml whose
 // office:text holds textXml, as docx() and odt() package them.
 QByteArray documentXml(const QString& bodyXml);
-QByteArray contentXml(const QString& textXml);
+QByteArray contentXml(const QString& textXml, const QString& automaticStylesXml = {});
 
 // An Office Open XML document whose w:body holds bodyXml (prefixes w, m, mc, wp, a, v
 // and r are declared).
@@ -29,8 +29,11 @@ QByteArray docx(const QString& bodyXml);
 // holds stylesXml (prefix w declared).
 QByteArray docx(const QString& bodyXml, const QString& stylesXml);
 // An OpenDocument text whose office:text holds textXml (prefixes text, table, draw,
-// office declared).
+// office, style and fo declared).
 QByteArray odt(const QString& textXml);
+// The same with styles: content.xml's office:automatic-styles holds automaticStylesXml,
+// and a styles.xml's office:styles holds namedStylesXml.
+QByteArray odt(const QString& textXml, const QString& namedStylesXml, const QString& automaticStylesXml);
 
 // One piece of a binary Word document's text.
 struct WordPiece

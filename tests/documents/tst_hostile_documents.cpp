@@ -313,7 +313,7 @@ void HostileDocumentsTest::refused_data()
     for (int i = 0; i <= 10; ++i)
         styles += u"<w:style w:styleId=\"s"_s + QString::number(i) + u"\"/>"_s;
     QTest::newRow("more styles than the cap")
-        << docx(u"<w:p/>"_s, styles) << fewStyles << u"its style part defines more than 10 styles"_s;
+        << docx(u"<w:p/>"_s, styles) << fewStyles << u"its part word/styles.xml defines more than 10 styles"_s;
 
     const QByteArray paragraphs = QByteArray("<w:p><w:r><w:t>Some words.</w:t></w:r></w:p>").repeated(2000);
     const QByteArray plain = documentXml(QString::fromUtf8(paragraphs));
