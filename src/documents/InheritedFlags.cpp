@@ -57,4 +57,10 @@ std::optional<bool> InheritedFlags::valueOf(const QString& name) const
     return it == styles_.cend() ? std::nullopt : it->resolved;
 }
 
+std::optional<bool> InheritedFlags::valueOf(const QString& name, const QString& fallback) const
+{
+    const auto it = name.isEmpty() ? styles_.cend() : styles_.constFind(name);
+    return it == styles_.cend() ? valueOf(fallback) : it->resolved;
+}
+
 } // namespace glyphtally

@@ -23,10 +23,10 @@ public:
     // Resolves the styles added since the last call; each is looked up in one step after.
     void resolve();
 
-    bool contains(const QString& name) const { return styles_.contains(name); }
     // What the style says through its bases: nothing for a style that is not known, or
-    // whose chain says nothing.
+    // whose chain says nothing. With a fallback: what that says when name is not known.
     std::optional<bool> valueOf(const QString& name) const;
+    std::optional<bool> valueOf(const QString& name, const QString& fallback) const;
     // Whether any style says yes.
     bool anyYes() const { return anyYes_; }
 

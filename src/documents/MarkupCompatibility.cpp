@@ -27,6 +27,8 @@ bool MarkupCompatibility::choiceUnderstood(const XmlPartReader& part) const
 
 void MarkupCompatibility::enter(const XmlPartReader& part, int depth)
 {
+    if (!part.hasAttributes())
+        return;
     const QString ignorable = part.attribute(xmlns::MarkupCompatibility, u"Ignorable");
     const QString processContent = part.attribute(xmlns::MarkupCompatibility, u"ProcessContent");
     if (ignorable.isEmpty() && processContent.isEmpty())

@@ -190,7 +190,7 @@ private:
         } else if (name == u"p") {
             paragraphStyle_.clear();
             mark_ = {};
-            hidden_ = hiddenBy({});
+            takeParagraphStyle();
             enter(Role::Paragraph);
         } else if (name == u"pPr" && parent == Role::Paragraph) {
             enter(Role::ParagraphProperties);
@@ -240,7 +240,14 @@ private:
             return true;
         if (formatting.vanish)
             return *formatting.vanish;
-        return styles_.hidden(paragraphStyle_, formatting.characterStyle);
+        return formatting.characterStyle.isEmpty() ? paragraphHidden_
+                                                   : styles_.hidden(paragraphStyle_, formatting.characterStyle);
+    }
+    // Once the paragraph's style is known: what its styles say of text without any more.
+    void takeParagraphStyle()
+    {
+        paragraphHidden_ = styles_.hidden(paragraphStyle_, {});
+        hidden_ = paragraphHidden_;
     }
 
     // Elements whose content is not main-story text.
@@ -334,7 +341,7 @@ private:
             hidden_ = false;
             break;
         case Role::ParagraphProperties:
-            hidden_ = hiddenBy({});
+            takeParagraphStyle();
             break;
         case Role::RunProperties:
             hidden_ = hiddenBy(run_);
@@ -343,7 +350,7 @@ private:
         case Role::Run: {
             // A run may hold runs (a phonetic guide's base): the one around it goes on.
             const Open* outer = innermost(Role::Run);
-            hidden_ = outer ? outer->hidden : hiddenBy({});
+            hidden_ = outer ? outer->hidden : paragraphHidden_;
             break;
         }
         case Role::Cell:
@@ -370,7 +377,8 @@ private:
     bool rootSeen_ = false;
     bool inBody_ = false;
     QString paragraphStyle_;
-    RunFormatting mark_; // of the paragraph's mark
+    bool paragraphHidden_ = false; // its styles hide text that says no more
+    RunFormatting mark_;           // of the paragraph's mark
     RunFormatting run_;
     bool hidden_ = false; // what is read now is hidden by its formatting
 };

@@ -167,23 +167,13 @@ WordprocessingStyles WordprocessingStyles::read(XmlPartReader& part, const ReadL
     return styles;
 }
 
-namespace {
-
-// What the style says, or the default style of its kind when it is unknown.
-std::optional<bool> valueOf(const InheritedFlags& styles, const QString& name, const QString& defaultName)
-{
-    return styles.valueOf(!name.isEmpty() && styles.contains(name) ? name : defaultName);
-}
-
-} // namespace
-
 bool WordprocessingStyles::hidden(const QString& paragraphStyle, const QString& characterStyle) const
 {
     if (!anyHidden_)
         return false;
-    if (const std::optional<bool> character = valueOf(characterStyles_, characterStyle, defaultCharacterStyle_))
+    if (const std::optional<bool> character = characterStyles_.valueOf(characterStyle, defaultCharacterStyle_))
         return *character;
-    if (const std::optional<bool> paragraph = valueOf(paragraphStyles_, paragraphStyle, defaultParagraphStyle_))
+    if (const std::optional<bool> paragraph = paragraphStyles_.valueOf(paragraphStyle, defaultParagraphStyle_))
         return *paragraph;
     return defaultsHidden_;
 }

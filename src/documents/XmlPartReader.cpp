@@ -479,6 +479,7 @@ void XmlPartReader::bind(QByteArrayView prefix, QString uri, int depth)
     const auto [binding, added] = innermost_.try_emplace(name, index);
     const qsizetype hidden = added ? -1 : std::exchange(binding->second, index);
     namespaces_.push_back({std::move(name), std::move(uri), depth, hidden});
+    lastUri_ = nullptr;
 }
 
 void XmlPartReader::unbind()
@@ -489,12 +490,20 @@ void XmlPartReader::unbind()
     else
         innermost_.erase(last.prefix);
     namespaces_.pop_back();
+    lastUri_ = nullptr;
 }
 
 const QString* XmlPartReader::uriOf(QByteArrayView prefix) const
 {
-    const auto found = innermost_.find(std::string_view(prefix.data(), std::size_t(prefix.size())));
-    return found == innermost_.end() ? nullptr : &namespaces_[std::size_t(found->second)].uri;
+    const std::string_view name(prefix.data(), std::size_t(prefix.size()));
+    if (lastUri_ && name == lastPrefix_)
+        return lastUri_;
+    const auto found = innermost_.find(name);
+    if (found == innermost_.end())
+        return nullptr;
+    lastPrefix_.assign(name);
+    lastUri_ = &namespaces_[std::size_t(found->second)].uri;
+    return lastUri_;
 }
 
 const QString* XmlPartReader::namespaceOfPrefix(QStringView prefix) const

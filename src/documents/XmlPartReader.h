@@ -50,6 +50,7 @@ public:
     // Of the current StartElement.
     QStringView namespaceUri() const { return namespaceUri_; }
     QStringView name() const { return name_; }
+    bool hasAttributes() const { return !attributes_.empty(); }
     // The value of its attribute with this namespace (empty for none) and local name;
     // null when it has none.
     QString attribute(QStringView namespaceUri, QStringView name) const;
@@ -134,6 +135,10 @@ private:
     QByteArray names_;
     std::vector<Namespace> namespaces_;                                                 // in force, innermost last
     std::unordered_map<std::string, qsizetype, PrefixHash, std::equal_to<>> innermost_; // prefix → its binding
+    // The last prefix looked up and its binding, until the bindings change: most elements
+    // have the prefix of the one before.
+    mutable std::string lastPrefix_;
+    mutable const QString* lastUri_ = nullptr;
     std::vector<Attribute> attributes_; // of the current StartElement, in buffer_
     QStringView namespaceUri_;          // into namespaces_, which keeps it while the element is open
     QString name_;
