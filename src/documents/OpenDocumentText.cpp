@@ -276,10 +276,12 @@ private:
             paragraphHiddenByField_ = false;
             break;
         case Role::Cell:
-            story_.endCell(closed.start);
+            if (!closed.sectionHidden)
+                story_.endCell(closed.start);
             break;
         case Role::Row:
-            story_.appendCellEnd();
+            if (!closed.sectionHidden)
+                story_.appendCellEnd();
             break;
         case Role::Other:
             break;

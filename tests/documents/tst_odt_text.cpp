@@ -139,6 +139,10 @@ void OdtTextTest::hiddenTextIsLeftOut_data()
         u"<text:section text:name=\"S\" text:display=\"none\">"_s + paragraph(u"Show"_s, u"a"_s) +
             paragraph(u"Standard"_s, span(u"Show"_s, u"b"_s)) + u"</text:section>"_s,
         {});
+    row("hidden section's table, marks and all",
+        u"<text:section text:name=\"S\" text:display=\"none\"><table:table><table:table-row><table:table-cell>"_s +
+            paragraph(u"Standard"_s, u"a"_s) + u"</table:table-cell></table:table-row></table:table></text:section>"_s,
+        {});
     row("shown section",
         u"<text:section text:name=\"S\" text:display=\"true\">"_s + paragraph(u"Standard"_s, u"a"_s) +
             u"</text:section>"_s,
