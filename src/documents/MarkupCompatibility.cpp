@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-using namespace Qt::StringLiterals;
-
 namespace glyphtally {
 
 bool MarkupCompatibility::understands(QStringView uri) const

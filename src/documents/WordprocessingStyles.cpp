@@ -3,10 +3,7 @@
 #include "documents/XmlNamespaces.h"
 
 #include <optional>
-
 #include <vector>
-
-using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 

@@ -29,8 +29,6 @@ public:
     // default one of its kind. The character style decides when it says either way,
     // else the paragraph style, else the document defaults.
     bool hidden(const QString& paragraphStyle, const QString& characterStyle) const;
-    // Whether any style or the defaults hide text at all.
-    bool anyHidden() const { return anyHidden_; }
 
 private:
     friend class WordprocessingStylesWalk;
@@ -40,7 +38,7 @@ private:
     QString defaultParagraphStyle_;
     QString defaultCharacterStyle_;
     bool defaultsHidden_ = false;
-    bool anyHidden_ = false;
+    bool anyHidden_ = false; // whether any style or the defaults hide text at all
 };
 
 } // namespace glyphtally
