@@ -48,12 +48,13 @@ QString officeOpenXmlPackage(GsfInput* input, const ReadLimits& limits)
 QString wordprocessingMl(GsfInput* input, const ReadLimits& limits)
 {
     XmlPartReader part(input, u"word/document.xml"_s, limits);
-    return wordprocessingMlText(part, limits);
+    return wordprocessingMlText(part, WordprocessingStyles(), limits);
 }
 QString openDocument(GsfInput* input, const ReadLimits& limits)
 {
     XmlPartReader part(input, u"content.xml"_s, limits);
-    return openDocumentText(part, limits);
+    OpenDocumentStyles styles;
+    return openDocumentText(part, styles, limits);
 }
 QString rtf(GsfInput* input, const ReadLimits& limits)
 {

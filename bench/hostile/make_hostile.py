@@ -90,6 +90,24 @@ docx("entity bomb.docx", stored("word/document.xml", b'<?xml version="1.0"?><!DO
 # Elements nested a million deep, stored so that no ratio stops them first.
 docx("deep nesting.docx", stored("word/document.xml", head + b"<w:sdt><w:sdtContent>" * 500000))
 
+# Namespace declarations in their hundreds of thousands, before 100,000 runs: each
+# element's prefix was once looked up through every declaration in force.
+runs = b"<w:p>" + b"<w:r><w:t>x</w:t></w:r>" * 100 + b"</w:p>"
+flood = b"".join(b' xmlns:n%d="urn:n%d"' % (n, n) for n in range(400000))
+docx("namespace flood.docx",
+     repeated("word/document.xml", b"<w:document " + W.encode() + flood + b"><w:body>", runs, 1000, tail))
+write_zip("namespace flood.odt", [
+    stored("mimetype", b"application/vnd.oasis.opendocument.text"),
+    repeated("content.xml", content_head.replace(b"<office:body>", b"<office:body" + flood + b">"),
+             b"<text:span>x</text:span>" * 100, 1000, content_tail)])
+# As many as the caps allow (999 on each of ten nested elements), before the same runs:
+# read, each lookup one step.
+levels = b"".join(b"<w:sdt" + b"".join(b' xmlns:l%dn%d="urn:n"' % (level, n) for n in range(999))
+                  + b"><w:sdtContent>" for level in range(10))
+docx("namespaces at the caps.docx",
+     repeated("word/document.xml", head + levels, runs, 1000,
+              b"</w:sdtContent></w:sdt>" * 10 + tail))
+
 # 15 MB of code pages that do not exist.
 with open(os.path.join(out, "unknown code pages.rtf"), "wb") as f:
     f.write(b"{\\rtf1\\ansi" + b"\\ansicpg99999 x" * (1 << 20) + b"}")

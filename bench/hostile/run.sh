@@ -20,7 +20,7 @@ for file in "$work"/*; do cases+=("$(basename "$file")|$file"); done
 cases+=("/dev/zero|/dev/zero")
 cases+=("pipe from yes (endless)|<(yes)")
 
-printf '%-26s %8s %10s  %s\n' document seconds "peak MiB" decision
+printf '%-28s %8s %10s  %s\n' document seconds "peak MiB" decision
 for entry in "${cases[@]}"; do
   name=${entry%%|*}
   target=${entry#*|}
@@ -34,5 +34,5 @@ for entry in "${cases[@]}"; do
   elapsed=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$log" | awk -F: '{ if (NF == 3) print $1*3600 + $2*60 + $3; else print $1*60 + $2 }')
   peak=$(awk -F': ' '/Maximum resident set size/ {printf "%.0f", $2 / 1024}' "$log")
   decision=$(cat "$work/out" "$work/err" | head -1 | sed "s|$work/||; s|^.*: The document|The document|" | cut -c1-110)
-  printf '%-26s %8.2f %10s  %s\n' "$name" "$elapsed" "$peak" "$decision"
+  printf '%-28s %8.2f %10s  %s\n' "$name" "$elapsed" "$peak" "$decision"
 done

@@ -67,6 +67,40 @@ QByteArray optionalTable(GsfInput* tableStream, FcLcb where, const ReadLimits& l
     return readRange(tableStream, where.offset, where.length, u"a table"_s);
 }
 
+// One byte of 8-bit text in a code page (a double-byte page's single-byte characters
+// included).
+char16_t characterOfByte(const AnsiCodePage& page, quint8 byte)
+{
+    if (page.isSingleByte())
+        return page.byteTable()[byte];
+    if (byte < 0x80)
+        return byte;
+    const char single = char(byte);
+    const QString decoded = page.decode(QByteArrayView(&single, 1));
+    return decoded.isEmpty() ? char16_t(byte) : decoded[0].unicode();
+}
+
+PieceWidths pieceWidths(const WordFib& fib)
+{
+    if (!fib.wordSix)
+        return PieceWidths::Marked;
+    return fib.extendedCharacters ? PieceWidths::AllSixteenBit : PieceWidths::AllEightBit;
+}
+
+// Where the main story ends: at ccpText, unless that lies beyond the pieces. The other
+// stories follow the main one (and a last paragraph mark after them), so their lengths
+// tell where it really ends, and their text is not taken for its.
+quint32 mainStoryEndIn(const std::vector<Piece>& pieces, const WordFib& fib)
+{
+    const quint32 lastCp = pieces.empty() ? 0 : pieces.back().cpEnd;
+    if (fib.ccpText <= lastCp)
+        return fib.ccpText;
+    const qint64 end = qint64(lastCp) - fib.ccpOtherStories - (fib.ccpOtherStories > 0 ? 1 : 0);
+    if (end < 0)
+        throw documentfailures::damaged(u"its stories are longer together than its piece table"_s);
+    return quint32(end);
+}
+
 // The code pages of Word 6.0/95 8-bit text: the page of each font's character set, else
 // the document's own (from its language, or the system's).
 class WordSixCodePages
@@ -129,8 +163,10 @@ public:
             const auto count = static_cast<quint32>(std::min<qint64>(characters - done, ChunkCharacters));
             const qint64 offset = piece.fileOffset + piece.byteLength(done);
             const QByteArray bytes = readRange(wordDocument_, offset, piece.byteLength(count), u"its text"_s);
-            if (wordSixPages_)
+            if (wordSixPages_ && piece.compressed)
                 addWordSix(bytes, static_cast<quint32>(offset));
+            else if (wordSixPages_)
+                addWordSixWide(bytes, static_cast<quint32>(offset));
             else if (piece.compressed)
                 addCompressed(bytes, static_cast<quint32>(offset));
             else
@@ -166,18 +202,31 @@ private:
             const CharacterLook& look = marks_.look(fc + static_cast<quint32>(i));
             const AnsiCodePage& page = wordSixPages_->pageOfFont(look.font);
             const auto byte = static_cast<quint8>(bytes[i]);
-            if (page.isSingleByte() || byte < 0x80) {
-                add(page.isSingleByte() ? page.byteTable()[byte] : byte, look);
-                continue;
-            }
-            const QString pair = i + 1 < bytes.size() ? page.decode(bytes.sliced(i, 2)) : QString();
+            const QString pair = !page.isSingleByte() && byte >= 0x80 && i + 1 < bytes.size()
+                                     ? page.decode(bytes.sliced(i, 2))
+                                     : QString();
             if (pair.size() == 1) {
                 add(pair[0].unicode(), look);
                 ++i;
             } else {
-                const QString single = page.decode(bytes.sliced(i, 1));
-                add(single.isEmpty() ? char16_t(byte) : single[0].unicode(), look);
+                add(characterOfByte(page, byte), look);
             }
+        }
+    }
+
+    // Word 6.0/95 with extended characters (as its Far East editions write): each 16-bit
+    // unit is a character of its font's code page, a double-byte one (lead byte high)
+    // or a single byte.
+    void addWordSixWide(QByteArrayView bytes, quint32 fc)
+    {
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+            const CharacterLook& look = marks_.look(fc + static_cast<quint32>(i));
+            const AnsiCodePage& page = wordSixPages_->pageOfFont(look.font);
+            const quint16 unit = readU16(bytes, i);
+            const char pairBytes[2] = {char(unit >> 8), char(unit & 0xFF)};
+            const QString pair =
+                unit > 0xFF && !page.isSingleByte() ? page.decode(QByteArrayView(pairBytes, 2)) : QString();
+            add(pair.size() == 1 ? pair[0].unicode() : characterOfByte(page, quint8(unit & 0xFF)), look);
         }
     }
 
@@ -205,12 +254,14 @@ QString binaryWordText(GsfInput* file, GsfInfile* compoundFile, const AnsiCodePa
 
     std::vector<Piece> pieces;
     if (fib.wordSix && !(fib.complex && fib.clx.length > 0))
-        pieces.push_back({0, fib.ccpText, fib.fcMin, true}); // not fast-saved: the text in one stretch
+        pieces.push_back({0, fib.ccpText, fib.fcMin, !fib.extendedCharacters}); // not fast-saved: one stretch
     else
-        pieces = parsePieceTable(readTable(tables, fib.clx, u"its piece table"_s, limits), fib.wordSix);
+        pieces = parsePieceTable(readTable(tables, fib.clx, u"its piece table"_s, limits), pieceWidths(fib));
+    const quint32 mainStoryEnd = mainStoryEndIn(pieces, fib);
 
     const SprmCodes& codes = fib.wordSix ? SprmCodes::ofWordSix() : SprmCodes::ofWord97();
-    const QByteArray characterIndex = readTable(tables, fib.plcfBteChpx, u"its character formatting index"_s, limits);
+    // Formatting that cannot be read is passed over: the text does not depend on it.
+    const QByteArray characterIndex = optionalTable(tables, fib.plcfBteChpx, limits);
     const QByteArray paragraphIndex = optionalTable(tables, fib.plcfBtePapx, limits);
     const QByteArray stylesheet = optionalTable(tables, fib.stylesheet, limits);
     CharacterMarks marks = CharacterMarks::read(wordDocument.get(), {characterIndex, paragraphIndex},
@@ -225,9 +276,9 @@ QString binaryWordText(GsfInput* file, GsfInfile* compoundFile, const AnsiCodePa
     BinaryWordStory story(text);
     PieceReader reader(wordDocument.get(), marks, wordSixPages ? &*wordSixPages : nullptr, story);
     for (const Piece& piece : pieces) {
-        if (piece.cpStart >= fib.ccpText)
+        if (piece.cpStart >= mainStoryEnd)
             break;
-        reader.read(piece, std::min(piece.cpEnd, fib.ccpText) - piece.cpStart);
+        reader.read(piece, std::min(piece.cpEnd, mainStoryEnd) - piece.cpStart);
     }
     return std::move(text).finish();
 }

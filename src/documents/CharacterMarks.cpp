@@ -1,6 +1,5 @@
 #include "documents/CharacterMarks.h"
 
-#include "documents/DocumentFailures.h"
 #include "documents/GsfHandles.h"
 #include "documents/LittleEndian.h"
 
@@ -18,9 +17,11 @@ constexpr quint16 NoCharacterStyle = 0xFFFF;
 // Word 6.0/95 symbols are 8-bit codes of their font; Word 97 gives them in this area.
 constexpr char16_t SymbolArea = 0xF000;
 
-// The formatting pages an index (a PLC of stream offsets and page numbers) names.
+// The formatting pages an index (a PLC of stream offsets and page numbers) names. Damage
+// here does not touch the text: an index naming more pages than the stream has, and a
+// page outside the stream, are passed over, and their text read without that formatting.
 template <typename ReadPage>
-void readPages(GsfInput* wordDocument, QByteArrayView index, bool wordSix, const QString& what, ReadPage readPage)
+void readPages(GsfInput* wordDocument, QByteArrayView index, bool wordSix, ReadPage readPage)
 {
     const qsizetype entrySize = wordSix ? 2 : 4;
     if (index.size() < 4)
@@ -28,22 +29,22 @@ void readPages(GsfInput* wordDocument, QByteArrayView index, bool wordSix, const
     const qsizetype count = (index.size() - 4) / (4 + entrySize);
     const qint64 streamPages = gsf_input_size(wordDocument) / PageSize;
     if (count > streamPages)
-        throw documentfailures::damaged(u"its "_s + what + u" index names more pages than it has"_s);
+        return;
     const qsizetype pageNumbersOffset = (count + 1) * 4;
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype at = pageNumbersOffset + i * entrySize;
         const qint64 pageNumber = wordSix ? readU16(index, at) : readU32(index, at) & 0x3FFFFF;
-        readPage(readRange(wordDocument, pageNumber * PageSize, PageSize, u"a "_s + what + u" page"_s));
+        if (pageNumber < streamPages)
+            readPage(readRange(wordDocument, pageNumber * PageSize, PageSize, u"a formatting page"_s));
     }
 }
 
-// The number of runs a formatting page holds, checked against the room for them.
-qsizetype runsOf(QByteArrayView page, qsizetype entrySize, QStringView what)
+// The number of runs a formatting page holds, or 0 (its formatting passed over) when it
+// claims more than it has room for.
+qsizetype runsOf(QByteArrayView page, qsizetype entrySize)
 {
     const qsizetype runs = static_cast<quint8>(page[PageSize - 1]);
-    if ((runs + 1) * 4 + runs * entrySize > PageSize - 1)
-        throw documentfailures::damaged(u"a "_s + what.toString() + u" page holds too many runs"_s);
-    return runs;
+    return (runs + 1) * 4 + runs * entrySize > PageSize - 1 ? 0 : runs;
 }
 
 } // namespace
@@ -54,10 +55,10 @@ CharacterMarks CharacterMarks::read(GsfInput* wordDocument, const FormattingInde
     CharacterMarks marks;
     marks.byParagraph_ = styles.anyHidden() || codes.wordSix;
     marks.styles_ = std::move(styles);
-    readPages(wordDocument, indexes.plcfBteChpx, codes.wordSix, u"character formatting"_s,
+    readPages(wordDocument, indexes.plcfBteChpx, codes.wordSix,
               [&](QByteArrayView page) { marks.readCharacterPage(page, codes); });
     if (marks.byParagraph_)
-        readPages(wordDocument, indexes.plcfBtePapx, codes.wordSix, u"paragraph formatting"_s,
+        readPages(wordDocument, indexes.plcfBtePapx, codes.wordSix,
                   [&](QByteArrayView page) { marks.readParagraphPage(page, codes); });
     std::sort(marks.runs_.begin(), marks.runs_.end(), [](const Run& a, const Run& b) { return a.start < b.start; });
     std::sort(marks.paragraphs_.begin(), marks.paragraphs_.end(),
@@ -67,7 +68,7 @@ CharacterMarks CharacterMarks::read(GsfInput* wordDocument, const FormattingInde
 
 void CharacterMarks::readCharacterPage(QByteArrayView page, const SprmCodes& codes)
 {
-    const qsizetype runs = runsOf(page, 1, u"character formatting");
+    const qsizetype runs = runsOf(page, 1);
     const qsizetype offsetsStart = (runs + 1) * 4;
     for (qsizetype i = 0; i < runs; ++i) {
         const qsizetype chpx = qsizetype(static_cast<quint8>(page[offsetsStart + i])) * 2;
@@ -103,7 +104,7 @@ void CharacterMarks::readParagraphPage(QByteArrayView page, const SprmCodes& cod
 {
     // Each run's entry: the offset of its properties and a height cache.
     const qsizetype entrySize = codes.wordSix ? 7 : 13;
-    const qsizetype runs = runsOf(page, entrySize, u"paragraph formatting");
+    const qsizetype runs = runsOf(page, entrySize);
     const qsizetype entriesStart = (runs + 1) * 4;
     for (qsizetype i = 0; i < runs; ++i) {
         qsizetype papx = qsizetype(static_cast<quint8>(page[entriesStart + i * entrySize])) * 2;

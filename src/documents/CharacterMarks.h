@@ -33,8 +33,8 @@ struct FormattingIndexes
 class CharacterMarks
 {
 public:
-    // Reads the formatting pages the indexes point to in the WordDocument stream.
-    // Throws Failure for an index that is cut short or points outside the stream.
+    // Reads the formatting pages the indexes point to in the WordDocument stream. Pages
+    // that cannot be right are passed over: their text is read without that formatting.
     static CharacterMarks read(GsfInput* wordDocument, const FormattingIndexes& indexes, WordStyles styles,
                                const SprmCodes& codes);
 

@@ -148,6 +148,10 @@ Failure missingStream(GsfInput* compoundFile, QStringView name)
     if (size > fileSize)
         return documentfailures::damaged(u"its "_s + impossible +
                                          u" stream declares a size larger than the whole file"_s);
+    // Listed but not given: libgsf found its chain of sectors broken.
+    if (declaredStreamSize(compoundFile, name) >= 0)
+        return documentfailures::damaged(u"its "_s + name.toString() +
+                                         u" stream cannot be read, as its chain of sectors is broken"_s);
     return documentfailures::damaged(u"its "_s + name.toString() + u" stream is missing"_s);
 }
 

@@ -17,7 +17,8 @@ qint64 declaredStreamSize(GsfInput* compoundFile, QStringView name);
 
 // The failure for a stream that libgsf does not give: damaged, naming the stream the
 // directory declares larger than the whole file when there is one (libgsf drops it, and
-// may drop its neighbours in the directory's tree with it).
+// may drop its neighbours in the directory's tree with it), or saying that the stream's
+// chain is broken when the directory lists it.
 Failure missingStream(GsfInput* compoundFile, QStringView name);
 
 } // namespace glyphtally

@@ -32,6 +32,7 @@ QByteArray signatureOf(GsfInput* input)
 
 QString documentText(GsfInput* input, const AnsiCodePage& ansiCodePage, const ReadLimits& limits)
 {
+    const GsfLogSilenced quiet;
     switch (detectDocumentFormat(signatureOf(input))) {
     case DocumentFormat::CompoundFile:
         return compoundDocumentText(input, ansiCodePage, limits);

@@ -2,23 +2,59 @@
 
 #include "documents/DocumentFailures.h"
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace glyphtally {
+
+namespace {
+
+thread_local int documentsBeingRead = 0;
+
+} // namespace
 
 void ensureGsfInitialised()
 {
     static const bool initialised = [] {
         gsf_init();
         // libgsf logs what it finds wrong in a file; a damaged file is reported through
-        // Failure instead.
-        for (const char* domain : {"libgsf", "libgsf:msole", "libgsf:zip"})
+        // Failure instead. Some of its messages carry no domain of their own: those are
+        // dropped only while this thread reads a document, and others' pass as before.
+        const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK & ~G_LOG_LEVEL_ERROR);
+        for (const char* domain : {"libgsf", "libgsf:msole", "libgsf:zip", "libgsf:open_pkg"})
             g_log_set_handler(
-                domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK & ~G_LOG_LEVEL_ERROR),
-                [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+                domain, levels, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+        g_log_set_handler(
+            nullptr, levels,
+            [](const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+                if (documentsBeingRead == 0)
+                    g_log_default_handler(domain, level, message, nullptr);
+            },
+            nullptr);
+        // It also prints some straight to standard error.
+        static GPrintFunc printError = g_set_printerr_handler([](const gchar* message) {
+            if (documentsBeingRead > 0)
+                return;
+            if (printError)
+                printError(message);
+            else
+                std::fputs(message, stderr);
+        });
         return true;
     }();
     Q_UNUSED(initialised);
+}
+
+GsfLogSilenced::GsfLogSilenced()
+{
+    ensureGsfInitialised();
+    ++documentsBeingRead;
+}
+
+GsfLogSilenced::~GsfLogSilenced()
+{
+    --documentsBeingRead;
 }
 
 InfileHandle openContainer(GsfInfile* (*open)(GsfInput*, GError**), GsfInput* input, const QString& what)

@@ -20,6 +20,16 @@ using InfileHandle = std::unique_ptr<GsfInfile, GObjectUnref>;
 // libgsf keeps global type registrations; set them up once per process.
 void ensureGsfInitialised();
 
+// While one lives, libgsf's complaints about the file this thread reads stay off standard
+// error: the reader reports damage itself.
+class GsfLogSilenced
+{
+public:
+    GsfLogSilenced();
+    ~GsfLogSilenced();
+    Q_DISABLE_COPY_MOVE(GsfLogSilenced)
+};
+
 // A container reader (gsf_infile_msole_new, gsf_infile_zip_new) opened on input; a
 // failure to open it says that its container, named by what, is damaged.
 InfileHandle openContainer(GsfInfile* (*open)(GsfInput*, GError**), GsfInput* input, const QString& what);

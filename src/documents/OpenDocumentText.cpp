@@ -1,6 +1,7 @@
 #include "documents/OpenDocumentText.h"
 
 #include "documents/StoryText.h"
+#include "documents/XmlNamespaces.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,9 +12,9 @@ namespace glyphtally {
 
 namespace {
 
-constexpr QStringView OfficeNs = u"urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr QStringView TextNs = u"urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-constexpr QStringView TableNs = u"urn:oasis:names:tc:opendocument:xmlns:table:1.0";
+using xmlns::Office;
+using xmlns::Table;
+using xmlns::Text;
 
 // text:s repeats a space; a count beyond this is taken for damage, not meaning.
 constexpr qint64 MaxSpaceCount = 1 << 16;
@@ -23,6 +24,15 @@ enum class Role { Other, Paragraph, Cell, Row };
 bool isCollapsibleSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// Whether a field's condition (as "ooow:1") is true as written, when it says nothing but
+// true or false.
+bool conditionIsTrue(QStringView condition)
+{
+    const qsizetype colon = condition.indexOf(u':');
+    const QStringView value = condition.sliced(colon + 1).trimmed();
+    return value == u"1" || value.compare(u"true", Qt::CaseInsensitive) == 0;
 }
 
 // Elements of text:... with no main-story text, or text that is not the main story's.
@@ -39,8 +49,6 @@ bool isSkippedText(QStringView name)
         u"table-of-content-source",
         u"illustration-index-source",
         u"alphabetical-index-source",
-        u"hidden-text",
-        u"hidden-paragraph",
         u"number",
         u"index-title-template",
         u"ruby-text",
@@ -51,7 +59,9 @@ bool isSkippedText(QStringView name)
 class OpenDocumentWalk
 {
 public:
-    OpenDocumentWalk(XmlPartReader& part, const ReadLimits& limits) : part_(part), story_(limits.maxTextBytes) {}
+    OpenDocumentWalk(XmlPartReader& part, OpenDocumentStyles& styles, const ReadLimits& limits)
+        : part_(part), styles_(styles), limits_(limits), story_(limits.maxTextBytes)
+    {}
 
     QString read()
     {
@@ -65,29 +75,50 @@ private:
     struct Open
     {
         Role role;
-        qsizetype start = 0; // Cell: where its text began
+        qsizetype start = 0;        // Cell, Paragraph: where its text began
+        bool hidden = false;        // its text is hidden, by its styles or its section's
+        bool sectionHidden = false; // it is in a hidden section, which no style shows
     };
+
+    const Open* innermost() const { return open_.empty() ? nullptr : &open_.back(); }
+    bool visible() const { return !(open_.empty() ? false : open_.back().hidden) && !paragraphHiddenByField_; }
+    QString styleName() const { return part_.attribute(Text, u"style-name"); }
+
+    // An element within the current one: hidden as it is, unless a style of its own says.
+    void enter(Role role, std::optional<bool> styleHides = std::nullopt, bool sectionHides = false)
+    {
+        const Open* outer = innermost();
+        Open open{role};
+        open.start = story_.size();
+        open.sectionHidden = sectionHides || (outer && outer->sectionHidden);
+        open.hidden = open.sectionHidden || styleHides.value_or(outer && outer->hidden);
+        open_.push_back(open);
+    }
 
     void startElement()
     {
         const QStringView ns = part_.namespaceUri();
         const QStringView name = part_.name();
         if (!inText_) {
-            if (ns == OfficeNs && name == u"text")
+            if (ns == Office && (name == u"automatic-styles" || name == u"styles")) {
+                styles_.readStyles(part_, limits_);
+                return;
+            }
+            if (ns == Office && name == u"text")
                 inText_ = true;
-            else if (!(ns == OfficeNs && (name == u"document-content" || name == u"body" || name == u"document"))) {
+            else if (!(ns == Office && (name == u"document-content" || name == u"body" || name == u"document"))) {
                 part_.skipElement();
                 return;
             }
-            open_.push_back({Role::Other});
+            enter(Role::Other);
             return;
         }
-        if (ns == TextNs)
+        if (ns == Text)
             textElement(name);
-        else if (ns == TableNs)
+        else if (ns == Table)
             tableElement(name);
-        else if (ns == OfficeNs && name != u"annotation" && name != u"annotation-end" && name != u"forms")
-            open_.push_back({Role::Other});
+        else if (ns == Office && name != u"annotation" && name != u"annotation-end" && name != u"forms")
+            enter(Role::Other);
         else
             // Frames, shapes, annotations, forms and anything unknown.
             part_.skipElement();
@@ -98,12 +129,35 @@ private:
         if (name == u"p" || name == u"h") {
             ++paragraphDepth_;
             afterSpace_ = true; // leading white space of a paragraph is dropped
-            open_.push_back({Role::Paragraph});
+            paragraphHiddenByField_ = false;
+            enter(Role::Paragraph, styles_.paragraphHidden(styleName()).value_or(false));
+            return;
+        }
+        if (name == u"span") {
+            enter(Role::Other, styles_.textHidden(styleName()));
+            return;
+        }
+        if (name == u"section") {
+            enter(Role::Other, std::nullopt, part_.attribute(Text, u"display") == u"none");
+            return;
+        }
+        if (name == u"hidden-paragraph") {
+            if (fieldHides())
+                hideParagraph();
+            part_.skipElement();
+            return;
+        }
+        if (name == u"hidden-text") {
+            // Its text shows while its condition is false.
+            if (fieldHides())
+                part_.skipElement();
+            else
+                enter(Role::Other);
             return;
         }
         if (name == u"note") {
             // The reference mark of an automatically numbered note.
-            if (paragraphDepth_ > 0)
+            if (paragraphDepth_ > 0 && visible())
                 story_.append(QChar(0x02));
             part_.skipElement();
             return;
@@ -113,12 +167,35 @@ private:
             return;
         }
         if (name == u"s" || name == u"tab" || name == u"line-break") {
-            if (paragraphDepth_ > 0)
+            if (paragraphDepth_ > 0 && visible())
                 spacing(name);
             part_.skipElement();
             return;
         }
-        open_.push_back({Role::Other});
+        enter(Role::Other);
+    }
+
+    // A conditional field's last result, as saved (text:is-hidden), else its condition
+    // when that is plainly true.
+    bool fieldHides() const
+    {
+        const QString saved = part_.attribute(Text, u"is-hidden");
+        if (!saved.isNull())
+            return saved == u"true";
+        return conditionIsTrue(part_.attribute(Text, u"condition"));
+    }
+
+    // The paragraph the reader is in is hidden whole: what it gave so far is taken back.
+    void hideParagraph()
+    {
+        for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+            if (it->role == Role::Paragraph) {
+                story_.truncate(it->start);
+                paragraphHiddenByField_ = true;
+                pendingSpace_ = false;
+                return;
+            }
+        }
     }
 
     void spacing(QStringView name)
@@ -129,7 +206,7 @@ private:
         } else if (name == u"line-break") {
             story_.append(u'\v');
         } else {
-            const QString countText = part_.attribute(TextNs, u"c");
+            const QString countText = part_.attribute(Text, u"c");
             const qint64 count = countText.isEmpty() ? 1 : std::clamp<qint64>(countText.toLongLong(), 1, MaxSpaceCount);
             story_.append(QString(static_cast<qsizetype>(count), u' '));
         }
@@ -139,20 +216,20 @@ private:
     void tableElement(QStringView name)
     {
         if (name == u"table-cell")
-            open_.push_back({Role::Cell, story_.size()});
+            enter(Role::Cell);
         else if (name == u"table-row")
-            open_.push_back({Role::Row});
+            enter(Role::Row);
         else if (name == u"covered-table-cell")
             part_.skipElement(); // merged away into the cell that covers it
         else
-            open_.push_back({Role::Other});
+            enter(Role::Other);
     }
 
     // White space runs collapse to one space, kept only if more text follows in the
     // paragraph.
     void characters(QStringView text)
     {
-        if (paragraphDepth_ == 0)
+        if (paragraphDepth_ == 0 || !visible())
             return;
         qsizetype runStart = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
@@ -193,13 +270,18 @@ private:
             --paragraphDepth_;
             pendingSpace_ = false;
             afterSpace_ = true;
-            story_.appendParagraphEnd();
+            // The mark goes with the paragraph's own style.
+            if (!closed.hidden && !paragraphHiddenByField_)
+                story_.appendParagraphEnd();
+            paragraphHiddenByField_ = false;
             break;
         case Role::Cell:
-            story_.endCell(closed.start);
+            if (!closed.sectionHidden)
+                story_.endCell(closed.start);
             break;
         case Role::Row:
-            story_.appendCellEnd();
+            if (!closed.sectionHidden)
+                story_.appendCellEnd();
             break;
         case Role::Other:
             break;
@@ -207,19 +289,22 @@ private:
     }
 
     XmlPartReader& part_;
+    OpenDocumentStyles& styles_;
+    const ReadLimits& limits_;
     StoryText story_;
     std::vector<Open> open_;
     int paragraphDepth_ = 0;
     bool inText_ = false;
     bool afterSpace_ = true;    // the last thing in the paragraph was white space (or its start)
     bool pendingSpace_ = false; // a collapsed space waits for more text
+    bool paragraphHiddenByField_ = false;
 };
 
 } // namespace
 
-QString openDocumentText(XmlPartReader& part, const ReadLimits& limits)
+QString openDocumentText(XmlPartReader& part, OpenDocumentStyles& styles, const ReadLimits& limits)
 {
-    return OpenDocumentWalk(part, limits).read();
+    return OpenDocumentWalk(part, styles, limits).read();
 }
 
 } // namespace glyphtally

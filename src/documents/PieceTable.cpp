@@ -21,7 +21,7 @@ constexpr quint32 CompressedBit = 0x40000000;
 
 } // namespace
 
-std::vector<Piece> parsePieceTable(QByteArrayView clx, bool eightBitOnly)
+std::vector<Piece> parsePieceTable(QByteArrayView clx, PieceWidths widths)
 {
     qsizetype position = 0;
     while (position < clx.size() && clx[position] == PrcMark) {
@@ -53,8 +53,13 @@ std::vector<Piece> parsePieceTable(QByteArrayView clx, bool eightBitOnly)
         if (piece.cpEnd < piece.cpStart || (!pieces.empty() && piece.cpStart < pieces.back().cpEnd))
             throw documentfailures::damaged(u"its piece table is out of order"_s);
         const quint32 fc = readU32(plc, pcdOffset + i * PcdSize + 2);
-        piece.compressed = eightBitOnly || (fc & CompressedBit);
-        piece.fileOffset = eightBitOnly ? fc : piece.compressed ? (fc & ~CompressedBit) / 2 : fc;
+        if (widths == PieceWidths::Marked) {
+            piece.compressed = fc & CompressedBit;
+            piece.fileOffset = piece.compressed ? (fc & ~CompressedBit) / 2 : fc;
+        } else {
+            piece.compressed = widths == PieceWidths::AllEightBit;
+            piece.fileOffset = fc;
+        }
         pieces.push_back(piece);
     }
     return pieces;

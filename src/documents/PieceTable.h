@@ -19,9 +19,12 @@ struct Piece
     qint64 byteLength(quint32 characters) const { return qint64(characters) * (compressed ? 1 : 2); }
 };
 
-// The pieces of a CLX (its Prc entries passed over). Word 6.0/95 pieces (eightBitOnly)
-// are all 8-bit, at the offset the table gives. Throws Failure for a table that is cut
-// short or out of order.
-std::vector<Piece> parsePieceTable(QByteArrayView clx, bool eightBitOnly = false);
+// How a piece table says whether a piece is 8-bit: Word 97 marks each piece, Word
+// 6.0/95's are all of the document's one width, at the offset the table gives.
+enum class PieceWidths { Marked, AllEightBit, AllSixteenBit };
+
+// The pieces of a CLX (its Prc entries passed over). Throws Failure for a table that is
+// cut short or out of order.
+std::vector<Piece> parsePieceTable(QByteArrayView clx, PieceWidths widths = PieceWidths::Marked);
 
 } // namespace glyphtally

@@ -29,6 +29,12 @@ struct ReadLimits
     qint64 xmlTextPieceBytes = qint64(1) << 20;
     // Any one tag, comment or processing instruction in XML.
     qint64 maxXmlMarkupBytes = qint64(16) << 20;
+    // Namespace declarations on one XML element (documents need a few dozen), and in force
+    // at once in one part (what its open elements declare together).
+    int maxXmlNamespacesPerElement = 1000;
+    int maxXmlNamespacesInForce = 10000;
+    // Styles one style part defines (Word allows about 4,000).
+    int maxStyles = 1 << 16;
 };
 
 } // namespace glyphtally

@@ -144,7 +144,8 @@ const ControlMeaning& meaningOf(QByteArrayView word)
                  {"pca", {Control::Pca, {}}},
              })
             table.add(name, meaning);
-        // Groups that hold no main-story text. Any group opened with \* is skipped as well.
+        // Groups that hold no main-story text (\nonesttables: a copy of the nested tables for
+        // readers without them). Any group opened with \* is skipped as well.
         for (const char* skipped : {"colortbl",  "stylesheet", "info",         "listtable",  "listoverridetable",
                                     "revtbl",    "rsidtbl",    "filetbl",      "header",     "headerl",
                                     "headerr",   "headerf",    "footer",       "footerl",    "footerr",
@@ -159,7 +160,7 @@ const ControlMeaning& meaningOf(QByteArrayView word)
                                     "datastore", "generator",  "xmlnstbl",     "pgdsctbl",   "falt",
                                     "panose",    "fontemb",    "fontfile",     "title",      "subject",
                                     "author",    "operator",   "keywords",     "comment",    "doccomm",
-                                    "creatim",   "revtim",     "printim",      "buptim"})
+                                    "creatim",   "revtim",     "printim",      "buptim",     "nonesttables"})
             table.add(skipped, ControlMeaning{Control::SkippedDestination, {}});
         return table;
     }();

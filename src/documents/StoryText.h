@@ -22,6 +22,8 @@ public:
     void endCell(qsizetype cellStart);
 
     qsizetype size() const { return text_.size(); }
+    // Takes back what was appended after the first size units.
+    void truncate(qsizetype size) { text_.truncate(size); }
     // The finished text; a story always ends with a paragraph mark.
     QString finish() &&;
 

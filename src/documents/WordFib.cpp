@@ -20,6 +20,10 @@ constexpr qsizetype FibBaseSize = 0x20;
 constexpr quint16 ComplexFlag = 0x0004;
 constexpr quint16 EncryptedFlag = 0x0100;
 constexpr quint16 TableStreamOneFlag = 0x0200;
+constexpr quint16 ExtendedCharactersFlag = 0x1000;
+// The stories after the main one: footnotes, headers, macros, comments, endnotes, text
+// boxes, header text boxes; their counts follow ccpText's.
+constexpr int OtherStories = 7;
 // Indexes into the table pointers, the same in both versions.
 constexpr int StylesheetIndex = 1;
 constexpr int FontTableIndex = 15;
@@ -59,6 +63,8 @@ void readWordSix(QByteArrayView head, WordFib& fib)
     fib.characterSet = u16At(head, 0x14);
     fib.fcMin = u32At(head, 0x18);
     fib.ccpText = u32At(head, WordSixCcpTextOffset);
+    for (int story = 1; story <= OtherStories; ++story)
+        fib.ccpOtherStories += u32At(head, WordSixCcpTextOffset + story * 4);
     fib.stylesheet = pairAt(head, WordSixFcLcbOffset, StylesheetIndex);
     fib.fontTable = pairAt(head, WordSixFcLcbOffset, FontTableIndex);
     fib.plcfBteChpx = pairAt(head, WordSixFcLcbOffset, PlcfBteChpxIndex);
@@ -77,6 +83,8 @@ void readWord97(QByteArrayView head, WordFib& fib)
     if (cslw <= CcpTextIndex)
         cutShort();
     fib.ccpText = u32At(head, rgLwOffset + CcpTextIndex * 4);
+    for (int story = 1; story <= OtherStories && CcpTextIndex + story < cslw; ++story)
+        fib.ccpOtherStories += u32At(head, rgLwOffset + (CcpTextIndex + story) * 4);
     const qsizetype cbRgFcLcbOffset = rgLwOffset + cslw * 4;
     const qsizetype pairs = u16At(head, cbRgFcLcbOffset);
     const qsizetype rgFcLcbOffset = cbRgFcLcbOffset + 2;
@@ -106,6 +114,7 @@ WordFib parseWordFib(QByteArrayView head)
     const quint16 flags = readU16(head, 0x0A);
     fib.encrypted = flags & EncryptedFlag;
     fib.complex = flags & ComplexFlag;
+    fib.extendedCharacters = fib.wordSix && (flags & ExtendedCharactersFlag);
     // Word 6.0/95 has no table stream; the same bit says "read-only recommended" there.
     fib.tableStreamOne = !fib.wordSix && (flags & TableStreamOneFlag);
     if (fib.encrypted)

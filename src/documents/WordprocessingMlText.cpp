@@ -1,8 +1,12 @@
 #include "documents/WordprocessingMlText.h"
 
+#include "documents/DocumentFailures.h"
 #include "documents/FieldNesting.h"
+#include "documents/MarkupCompatibility.h"
 #include "documents/StoryText.h"
+#include "documents/XmlNamespaces.h"
 
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -11,11 +15,29 @@ namespace glyphtally {
 
 namespace {
 
-constexpr QStringView Transitional = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-constexpr QStringView Strict = u"http://purl.oclc.org/ooxml/wordprocessingml/main";
-constexpr QStringView MathTransitional = u"http://schemas.openxmlformats.org/officeDocument/2006/math";
-constexpr QStringView MathStrict = u"http://purl.oclc.org/ooxml/officeDocument/math";
-constexpr QStringView MarkupCompatibility = u"http://schemas.openxmlformats.org/markup-compatibility/2006";
+// The namespaces this reader understands, as Markup Compatibility asks: WordprocessingML
+// and math, which it reads, and the relationships, drawings (DrawingML, VML) and pictures
+// of the same first edition, which it knowingly passes over.
+std::vector<QStringView> understoodNamespaces()
+{
+    return {
+        xmlns::WordprocessingMl,
+        xmlns::WordprocessingMlStrict,
+        xmlns::Math,
+        xmlns::MathStrict,
+        u"http://schemas.openxmlformats.org/officeDocument/2006/relationships",
+        u"http://purl.oclc.org/ooxml/officeDocument/relationships",
+        u"http://schemas.openxmlformats.org/drawingml/2006/main",
+        u"http://purl.oclc.org/ooxml/drawingml/main",
+        u"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing",
+        u"http://purl.oclc.org/ooxml/drawingml/wordprocessingDrawing",
+        u"http://schemas.openxmlformats.org/drawingml/2006/picture",
+        u"http://purl.oclc.org/ooxml/drawingml/picture",
+        u"urn:schemas-microsoft-com:vml",
+        u"urn:schemas-microsoft-com:office:office",
+        u"urn:schemas-microsoft-com:office:word",
+    };
+}
 
 // What an open element means to the walk; the walk keeps one per open element.
 enum class Role {
@@ -32,16 +54,20 @@ enum class Role {
     AlternateContent,
 };
 
-// A toggle property is on unless its value says off.
-bool toggleIsOn(QStringView value)
+// The formatting of a run, or of a paragraph's mark, that bears on hiding it.
+struct RunFormatting
 {
-    return value.isEmpty() || !(value == u"0" || value == u"false" || value == u"off");
-}
+    QString characterStyle;
+    std::optional<bool> vanish;
+    bool specVanish = false; // always hidden
+};
 
 class WordprocessingMlWalk
 {
 public:
-    WordprocessingMlWalk(XmlPartReader& part, const ReadLimits& limits) : part_(part), story_(limits.maxTextBytes) {}
+    WordprocessingMlWalk(XmlPartReader& part, const WordprocessingStyles& styles, const ReadLimits& limits)
+        : part_(part), styles_(styles), story_(limits.maxTextBytes), compatibility_(understoodNamespaces())
+    {}
 
     QString read()
     {
@@ -59,6 +85,7 @@ private:
         bool paragraphMarkGone = false; // Paragraph: its mark was deleted
         bool sectionEnd = false;        // Paragraph: it ends a section
         bool choiceTaken = false;       // AlternateContent: one choice was read
+        bool hidden = false;            // Run: its formatting hides it
     };
 
     Role parentRole() const { return open_.empty() ? Role::Other : open_.back().role; }
@@ -69,37 +96,56 @@ private:
                 return &*it;
         return nullptr;
     }
-    bool visible() const { return !runHidden_ && fields_.inResult(); }
+    bool visible() const { return !hidden_ && fields_.inResult(); }
     QString attribute(QStringView name) const { return part_.attribute(namespace_, name); }
+
+    void enter(Role role, qsizetype start = 0)
+    {
+        open_.push_back({role, start});
+        compatibility_.enter(part_, int(open_.size()));
+    }
 
     void startElement()
     {
         const QStringView ns = part_.namespaceUri();
         const QStringView name = part_.name();
-        if (ns == Transitional || ns == Strict) {
-            namespace_ = ns == Strict ? Strict : Transitional;
+        if (!rootSeen_) {
+            rootSeen_ = true;
+            if (!xmlns::isWordprocessingMl(ns) || name != u"document")
+                throw documentfailures::damaged(u"its main document part "_s + part_.partName() +
+                                                u" is not a WordprocessingML document"_s);
+        }
+        if (xmlns::isWordprocessingMl(ns)) {
+            namespace_ = ns == xmlns::WordprocessingMlStrict ? xmlns::WordprocessingMlStrict : xmlns::WordprocessingMl;
             wordElement(name);
-        } else if (ns == MarkupCompatibility) {
+        } else if (ns == xmlns::MarkupCompatibility) {
             compatibilityElement(name);
-        } else if ((ns == MathTransitional || ns == MathStrict) && name == u"t") {
-            open_.push_back({Role::Text});
+        } else if ((ns == xmlns::Math || ns == xmlns::MathStrict) && name == u"t") {
+            enter(Role::Text);
+        } else if (!compatibility_.understands(ns) && compatibility_.ignorable(ns)) {
+            if (compatibility_.contentProcessed(ns, name))
+                enter(Role::Other);
+            else
+                part_.skipElement();
         } else if (inBody_) {
             // Unknown wrappers (custom XML and the like) may hold body content.
-            open_.push_back({Role::Other});
+            enter(Role::Other);
         } else {
             part_.skipElement();
         }
     }
 
+    // Of the alternatives, the first choice whose required namespaces the reader
+    // understands is the content, else the fallback.
     void compatibilityElement(QStringView name)
     {
         Open* alternate = parentRole() == Role::AlternateContent ? &open_.back() : nullptr;
         if (name == u"AlternateContent") {
-            open_.push_back({Role::AlternateContent});
-        } else if (alternate && (name == u"Choice" || name == u"Fallback") && !alternate->choiceTaken) {
-            // Only one of the alternatives is the content.
+            enter(Role::AlternateContent);
+        } else if (alternate && !alternate->choiceTaken &&
+                   (name == u"Fallback" || (name == u"Choice" && compatibility_.choiceUnderstood(part_)))) {
             alternate->choiceTaken = true;
-            open_.push_back({Role::Other});
+            enter(Role::Other);
         } else {
             part_.skipElement();
         }
@@ -109,50 +155,58 @@ private:
     {
         const Role parent = parentRole();
         if (parent == Role::ParagraphProperties) {
-            if (name == u"rPr")
-                open_.push_back({Role::ParagraphMarkProperties});
-            else {
-                if (name == u"sectPr")
-                    innermost(Role::Paragraph)->sectionEnd = true;
-                part_.skipElement();
+            if (name == u"rPr") {
+                enter(Role::ParagraphMarkProperties);
+                return;
             }
+            if (name == u"pStyle")
+                paragraphStyle_ = attribute(u"val");
+            else if (name == u"sectPr")
+                innermost(Role::Paragraph)->sectionEnd = true;
+            part_.skipElement();
             return;
         }
         if (parent == Role::ParagraphMarkProperties) {
             if (name == u"del" || name == u"moveFrom")
                 innermost(Role::Paragraph)->paragraphMarkGone = true;
+            else
+                runProperty(mark_, name);
             part_.skipElement();
             return;
         }
         if (parent == Role::RunProperties) {
-            if (name == u"vanish")
-                runHidden_ = toggleIsOn(attribute(u"val"));
+            runProperty(run_, name);
             part_.skipElement();
             return;
         }
         if (name == u"body") {
             inBody_ = true;
-            open_.push_back({Role::Body});
+            enter(Role::Body);
         } else if (!inBody_) {
             if (name == u"document")
-                open_.push_back({Role::Other});
+                enter(Role::Other);
             else
                 part_.skipElement();
         } else if (name == u"p") {
-            open_.push_back({Role::Paragraph});
+            paragraphStyle_.clear();
+            mark_ = {};
+            takeParagraphStyle();
+            enter(Role::Paragraph);
         } else if (name == u"pPr" && parent == Role::Paragraph) {
-            open_.push_back({Role::ParagraphProperties});
+            enter(Role::ParagraphProperties);
         } else if (name == u"r") {
-            runHidden_ = false;
-            open_.push_back({Role::Run});
+            run_ = {};
+            hidden_ = hiddenBy(run_);
+            enter(Role::Run);
+            open_.back().hidden = hidden_;
         } else if (name == u"rPr" && parent == Role::Run) {
-            open_.push_back({Role::RunProperties});
+            enter(Role::RunProperties);
         } else if (name == u"t") {
-            open_.push_back({Role::Text});
+            enter(Role::Text);
         } else if (name == u"tc") {
-            open_.push_back({Role::Cell, story_.size()});
+            enter(Role::Cell, story_.size());
         } else if (name == u"tr") {
-            open_.push_back({Role::Row});
+            enter(Role::Row);
         } else if (name == u"fldChar") {
             fieldCharacter(attribute(u"fldCharType"));
             part_.skipElement();
@@ -160,13 +214,40 @@ private:
             part_.skipElement();
         } else if (name == u"ruby") {
             // Phonetic guide: its base runs are text, its guide (rt) is not.
-            open_.push_back({Role::Other});
+            enter(Role::Other);
         } else if (parent == Role::Run) {
             runContent(name);
             part_.skipElement();
         } else {
-            open_.push_back({Role::Other});
+            enter(Role::Other);
         }
+    }
+
+    void runProperty(RunFormatting& formatting, QStringView name) const
+    {
+        if (name == u"rStyle")
+            formatting.characterStyle = attribute(u"val");
+        else if (name == u"vanish")
+            formatting.vanish = wordToggleIsOn(attribute(u"val"));
+        else if (name == u"specVanish")
+            formatting.specVanish = wordToggleIsOn(attribute(u"val"));
+    }
+
+    // Direct formatting decides over the styles when it says either way.
+    bool hiddenBy(const RunFormatting& formatting) const
+    {
+        if (formatting.specVanish)
+            return true;
+        if (formatting.vanish)
+            return *formatting.vanish;
+        return formatting.characterStyle.isEmpty() ? paragraphHidden_
+                                                   : styles_.hidden(paragraphStyle_, formatting.characterStyle);
+    }
+    // Once the paragraph's style is known: what its styles say of text without any more.
+    void takeParagraphStyle()
+    {
+        paragraphHidden_ = styles_.hidden(paragraphStyle_, {});
+        hidden_ = paragraphHidden_;
     }
 
     // Elements whose content is not main-story text.
@@ -210,7 +291,7 @@ private:
     bool customMarkFollows() const
     {
         const QString value = attribute(u"customMarkFollows");
-        return !value.isNull() && toggleIsOn(value);
+        return !value.isNull() && wordToggleIsOn(value);
     }
 
     static QChar breakCharacter(QStringView type)
@@ -250,18 +331,28 @@ private:
     {
         if (open_.empty())
             return;
+        compatibility_.leave(int(open_.size()));
         const Open closed = open_.back();
         open_.pop_back();
         switch (closed.role) {
         case Role::Paragraph:
-            if (closed.paragraphMarkGone)
-                break;
-            if (visible())
+            if (!closed.paragraphMarkGone && !hiddenBy(mark_) && fields_.inResult())
                 story_.append(closed.sectionEnd ? u'\f' : u'\r');
+            hidden_ = false;
             break;
-        case Role::Run:
-            runHidden_ = false;
+        case Role::ParagraphProperties:
+            takeParagraphStyle();
             break;
+        case Role::RunProperties:
+            hidden_ = hiddenBy(run_);
+            innermost(Role::Run)->hidden = hidden_;
+            break;
+        case Role::Run: {
+            // A run may hold runs (a phonetic guide's base): the one around it goes on.
+            const Open* outer = innermost(Role::Run);
+            hidden_ = outer ? outer->hidden : paragraphHidden_;
+            break;
+        }
         case Role::Cell:
             story_.endCell(closed.start);
             break;
@@ -277,19 +368,26 @@ private:
     }
 
     XmlPartReader& part_;
+    const WordprocessingStyles& styles_;
     StoryText story_;
     std::vector<Open> open_;
     FieldNesting fields_;
-    QStringView namespace_ = Transitional;
+    MarkupCompatibility compatibility_;
+    QStringView namespace_ = xmlns::WordprocessingMl;
+    bool rootSeen_ = false;
     bool inBody_ = false;
-    bool runHidden_ = false;
+    QString paragraphStyle_;
+    bool paragraphHidden_ = false; // its styles hide text that says no more
+    RunFormatting mark_;           // of the paragraph's mark
+    RunFormatting run_;
+    bool hidden_ = false; // what is read now is hidden by its formatting
 };
 
 } // namespace
 
-QString wordprocessingMlText(XmlPartReader& part, const ReadLimits& limits)
+QString wordprocessingMlText(XmlPartReader& part, const WordprocessingStyles& styles, const ReadLimits& limits)
 {
-    return WordprocessingMlWalk(part, limits).read();
+    return WordprocessingMlWalk(part, styles, limits).read();
 }
 
 } // namespace glyphtally

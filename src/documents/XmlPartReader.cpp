@@ -2,6 +2,7 @@
 
 #include "documents/DocumentFailures.h"
 #include "documents/ZipPart.h"
+#include "platform/Failure.h"
 
 #include <QLatin1StringView>
 
@@ -28,30 +29,14 @@ bool isContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// A character reference's number ("#65" or "#x41"), or 0 when it is none.
-char32_t characterReference(QByteArrayView digits)
+bool isUtf8Name(QByteArrayView name)
 {
-    const bool hex = digits.startsWith('x');
-    if (hex)
-        digits = digits.sliced(1);
-    if (digits.isEmpty())
-        return 0;
-    char32_t code = 0;
-    for (const char c : digits) {
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (hex && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
-            return 0;
-        code = code * (hex ? 16 : 10) + char32_t(digit);
-        if (code > 0x10FFFF)
-            return 0;
-    }
-    return (code >= 0xD800 && code <= 0xDFFF) ? 0 : code;
+    return name.compare("UTF-8", Qt::CaseInsensitive) == 0 || name.compare("UTF8", Qt::CaseInsensitive) == 0;
+}
+
+QString codePointText(char32_t code)
+{
+    return u"U+"_s + QString::number(code, 16).toUpper().rightJustified(4, u'0');
 }
 
 } // namespace
@@ -59,9 +44,10 @@ char32_t characterReference(QByteArrayView digits)
 XmlPartReader::XmlPartReader(GsfInput* part, QString partName, const ReadLimits& limits, ReadWatcher* watcher)
     : stream_(part, u"its part "_s + partName, watcher), partName_(std::move(partName)),
       pieceBytes_(static_cast<qsizetype>(std::clamp<qint64>(limits.xmlTextPieceBytes, 1, qint64(1) << 30))),
-      maxMarkupBytes_(limits.maxXmlMarkupBytes), maxDepth_(limits.maxXmlDepth)
+      maxMarkupBytes_(limits.maxXmlMarkupBytes), maxDepth_(limits.maxXmlDepth),
+      maxNamespacesPerElement_(limits.maxXmlNamespacesPerElement), maxNamespacesInForce_(limits.maxXmlNamespacesInForce)
 {
-    namespaces_.push_back({"xml", XmlNamespace.toString(), 0});
+    bind("xml", XmlNamespace.toString(), 0);
 }
 
 XmlPartReader::XmlPartReader(ZipPart& part, const ReadLimits& limits)
@@ -102,19 +88,39 @@ bool XmlPartReader::fill()
     }
     if (!started_) {
         started_ = true;
-        // UTF-16 begins with its byte-order mark or puts a zero byte beside "<".
-        if (chunk.startsWith("\xEF\xBB\xBF"))
-            chunk = chunk.sliced(3);
-        else if (chunk.startsWith("\xFF\xFE") || (chunk.size() > 1 && chunk[1] == '\0'))
-            transcoder_.emplace(QStringConverter::Utf16LE);
-        else if (chunk.startsWith("\xFE\xFF") || chunk.front() == '\0')
-            transcoder_.emplace(QStringConverter::Utf16BE);
+        detectEncoding(chunk);
     }
-    if (transcoder_)
-        buffer_.append(QString(transcoder_->decode(chunk)).toUtf8());
+    if (transcoder_ || pageDecoder_)
+        buffer_.append(transcoded(chunk));
     else
         buffer_.append(chunk);
     return true;
+}
+
+// A byte-order mark, or zero bytes beside the "<" that a part begins with, tell UTF-16
+// and UTF-32 from UTF-8.
+void XmlPartReader::detectEncoding(QByteArrayView& chunk)
+{
+    const auto startsWith = [&chunk](const char(&bytes)[5]) { return chunk.startsWith(QByteArrayView(bytes, 4)); };
+    if (chunk.startsWith("\xEF\xBB\xBF"))
+        chunk = chunk.sliced(3);
+    else if (startsWith("\0\0\xFE\xFF") || startsWith("\xFF\xFE\0\0") || startsWith("\0\0\0<") || startsWith("<\0\0\0"))
+        throw documentfailures::refused(u"its part "_s + partName_ +
+                                        u" is written in UTF-32, an encoding Glyphtally does not read XML in"_s);
+    else if (chunk.startsWith("\xFF\xFE") || (chunk.size() > 1 && chunk[1] == '\0'))
+        transcoder_.emplace(QStringConverter::Utf16LE);
+    else if (chunk.startsWith("\xFE\xFF") || chunk.front() == '\0')
+        transcoder_.emplace(QStringConverter::Utf16BE);
+}
+
+// bytes of a part not in UTF-8, as UTF-8.
+QByteArray XmlPartReader::transcoded(QByteArrayView bytes)
+{
+    if (transcoder_)
+        return QString(transcoder_->decode(bytes)).toUtf8();
+    QString text;
+    pageDecoder_->decode(bytes, false, text);
+    return text.toUtf8();
 }
 
 bool XmlPartReader::ensure(qsizetype count)
@@ -229,8 +235,8 @@ QXmlStreamReader::TokenType XmlPartReader::next()
     }
 }
 
-// The XML declaration at the start, [0, end): a single-byte encoding other than UTF-8 is
-// decoded from here on.
+// The XML declaration at the start, [0, end): an encoding other than UTF-8 that it names
+// is decoded from here on.
 void XmlPartReader::takeEncoding(qsizetype end)
 {
     const QByteArrayView declaration = QByteArrayView(buffer_).first(end);
@@ -245,13 +251,26 @@ void XmlPartReader::takeEncoding(qsizetype end)
     const qsizetype close = open < end ? declaration.indexOf(declaration[open], open + 1) : -1;
     if (close < 0)
         return;
-    const QByteArray name = declaration.sliced(open + 1, close - open - 1).toByteArray();
-    if (QStringConverter::encodingForName(name.constData()) != QStringConverter::Latin1)
+    const QByteArrayView name = declaration.sliced(open + 1, close - open - 1);
+    if (isUtf8Name(name))
         return;
-    transcoder_.emplace(QStringConverter::Latin1);
+    try {
+        declaredPage_.emplace(QString::fromLatin1(name));
+    } catch (const Failure&) {
+        throw documentfailures::refused(u"its part "_s + partName_ + u" names the encoding \""_s +
+                                        QString::fromLatin1(name.first(std::min<qsizetype>(name.size(), 40))) +
+                                        u"\", which Glyphtally does not know"_s);
+    }
+    // Some writers declare UTF-16 and write UTF-8: a declaration that does not read as
+    // itself in the encoding it names is passed over.
+    if (declaredPage_->isUtf8() || declaredPage_->decode(declaration) != QString::fromLatin1(declaration)) {
+        declaredPage_.reset();
+        return;
+    }
+    pageDecoder_ = std::make_unique<AnsiCodePage::StreamDecoder>(*declaredPage_);
     const QByteArray rest = buffer_.mid(end + 2);
     buffer_.truncate(end + 2);
-    buffer_.append(QString(transcoder_->decode(rest)).toUtf8());
+    buffer_.append(transcoded(rest));
 }
 
 // Where a piece of text from position_ may end, at limit or before: never inside a
@@ -363,6 +382,7 @@ QXmlStreamReader::TokenType XmlPartReader::startElement(qsizetype end)
         throw documentfailures::refused(u"its part "_s + partName_ + u" nests elements too deeply"_s);
 
     attributes_.clear();
+    int declarations = 0;
     for (;;) {
         while (at < stop && isSpace(data[at]))
             ++at;
@@ -390,9 +410,17 @@ QXmlStreamReader::TokenType XmlPartReader::startElement(qsizetype end)
         attributes_.push_back({name, nameSize, value, close - data - value});
         const QByteArrayView attributeName(data + name, nameSize);
         if (attributeName == "xmlns" || attributeName.startsWith("xmlns:")) {
+            if (++declarations > maxNamespacesPerElement_)
+                throw documentfailures::refused(u"its part "_s + partName_ + u" declares more than "_s +
+                                                QString::number(maxNamespacesPerElement_) +
+                                                u" namespaces on one element"_s);
+            if (qsizetype(namespaces_.size()) > maxNamespacesInForce_)
+                throw documentfailures::refused(u"its part "_s + partName_ + u" has more than "_s +
+                                                QString::number(maxNamespacesInForce_) +
+                                                u" namespace declarations in force at once"_s);
             QString uri;
             decode(QByteArrayView(data + value, close - data - value), true, uri);
-            namespaces_.push_back({attributeName.sliced(std::min<qsizetype>(6, nameSize)).toByteArray(), uri, depth});
+            bind(attributeName.sliced(std::min<qsizetype>(6, nameSize)), std::move(uri), depth);
         }
     }
 
@@ -439,15 +467,48 @@ void XmlPartReader::popElement()
     names_.truncate(elements_.back().nameStart);
     elements_.pop_back();
     while (namespaces_.back().depth > int(elements_.size()))
-        namespaces_.pop_back();
+        unbind();
+}
+
+// Each prefix maps to its innermost binding, which remembers the one it hides: a lookup is
+// one step, and leaving an element restores what it hid.
+void XmlPartReader::bind(QByteArrayView prefix, QString uri, int depth)
+{
+    const auto index = qsizetype(namespaces_.size());
+    std::string name(prefix.data(), std::size_t(prefix.size()));
+    const auto [binding, added] = innermost_.try_emplace(name, index);
+    const qsizetype hidden = added ? -1 : std::exchange(binding->second, index);
+    namespaces_.push_back({std::move(name), std::move(uri), depth, hidden});
+    lastUri_ = nullptr;
+}
+
+void XmlPartReader::unbind()
+{
+    const Namespace& last = namespaces_.back();
+    if (last.hidden >= 0)
+        innermost_.find(last.prefix)->second = last.hidden;
+    else
+        innermost_.erase(last.prefix);
+    namespaces_.pop_back();
+    lastUri_ = nullptr;
 }
 
 const QString* XmlPartReader::uriOf(QByteArrayView prefix) const
 {
-    for (auto it = namespaces_.rbegin(); it != namespaces_.rend(); ++it)
-        if (it->prefix == prefix)
-            return &it->uri;
-    return nullptr;
+    const std::string_view name(prefix.data(), std::size_t(prefix.size()));
+    if (lastUri_ && name == lastPrefix_)
+        return lastUri_;
+    const auto found = innermost_.find(name);
+    if (found == innermost_.end())
+        return nullptr;
+    lastPrefix_.assign(name);
+    lastUri_ = &namespaces_[std::size_t(found->second)].uri;
+    return lastUri_;
+}
+
+const QString* XmlPartReader::namespaceOfPrefix(QStringView prefix) const
+{
+    return uriOf(prefix.toUtf8());
 }
 
 void XmlPartReader::skipElement()
@@ -517,7 +578,8 @@ void XmlPartReader::decode(QByteArrayView bytes, bool references, QString& out) 
                 *to++ = u'"';
             else if (name == "apos")
                 *to++ = u'\'';
-            else if (const char32_t code = name.startsWith('#') ? characterReference(name.sliced(1)) : 0) {
+            else if (name.startsWith('#')) {
+                const char32_t code = referencedCharacter(name.sliced(1));
                 if (QChar::requiresSurrogates(code)) {
                     *to++ = QChar(QChar::highSurrogate(code));
                     *to++ = QChar(QChar::lowSurrogate(code));
@@ -538,6 +600,36 @@ void XmlPartReader::decode(QByteArrayView bytes, bool references, QString& out) 
         }
     }
     out.resize(to - out.constData());
+}
+
+// The character a reference's number ("65" or "x41") names.
+char32_t XmlPartReader::referencedCharacter(QByteArrayView digits) const
+{
+    const bool hex = digits.startsWith('x');
+    if (hex)
+        digits = digits.sliced(1);
+    if (digits.isEmpty())
+        malformed(u"a character reference without a number"_s);
+    char32_t code = 0;
+    for (const char c : digits) {
+        int digit = -1;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        if (digit < 0)
+            malformed(u"a character reference whose number is not one"_s);
+        code = code * (hex ? 16 : 10) + char32_t(digit);
+        if (code > 0x10FFFF)
+            malformed(u"a character reference beyond U+10FFFF"_s);
+    }
+    if (code == 0)
+        malformed(u"a character reference to U+0000, which XML does not allow"_s);
+    if (code >= 0xD800 && code <= 0xDFFF)
+        malformed(u"a character reference to "_s + codePointText(code) + u", a surrogate, which is no character"_s);
+    return code;
 }
 
 } // namespace glyphtally

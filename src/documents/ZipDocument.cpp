@@ -4,6 +4,7 @@
 #include "documents/GsfHandles.h"
 #include "documents/OfficeOpenXmlPackage.h"
 #include "documents/OpenDocumentText.h"
+#include "documents/XmlNamespaces.h"
 #include "documents/XmlPartReader.h"
 #include "documents/ZipPart.h"
 
@@ -26,12 +27,37 @@ void checkOpenDocumentKind(ZipArchive& zip)
                                         QString::fromLatin1(kind).left(80) + u"), not a text document"_s);
 }
 
+// A password-protected OpenDocument package keeps its parts encrypted, and says so in its
+// manifest.
+void refuseEncryptedContent(ZipArchive& zip, const ReadLimits& limits)
+{
+    const std::unique_ptr<ZipPart> manifest = zip.open(u"META-INF/manifest.xml");
+    if (!manifest)
+        return;
+    XmlPartReader reader(*manifest, limits);
+    QString path; // of the file entry the reader is in
+    for (auto token = reader.next(); token != QXmlStreamReader::EndDocument; token = reader.next()) {
+        if (token != QXmlStreamReader::StartElement || reader.namespaceUri() != xmlns::Manifest)
+            continue;
+        if (reader.name() == u"file-entry")
+            path = reader.attribute(xmlns::Manifest, u"full-path");
+        else if (reader.name() == u"encryption-data" && (path == u"content.xml" || path == u"styles.xml"))
+            throw documentfailures::encrypted();
+    }
+}
+
 QString openDocumentPackageText(ZipArchive& zip, const ReadLimits& limits)
 {
     checkOpenDocumentKind(zip);
+    refuseEncryptedContent(zip, limits);
+    OpenDocumentStyles styles;
+    if (const std::unique_ptr<ZipPart> stylesPart = zip.open(u"styles.xml")) {
+        XmlPartReader reader(*stylesPart, limits);
+        styles.readStylesPart(reader, limits);
+    }
     const std::unique_ptr<ZipPart> content = zip.open(u"content.xml");
     XmlPartReader reader(*content, limits);
-    return openDocumentText(reader, limits);
+    return openDocumentText(reader, styles, limits);
 }
 
 } // namespace

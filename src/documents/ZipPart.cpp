@@ -22,6 +22,8 @@ constexpr qint64 Zip64LocatorBytes = 20;
 constexpr qint64 Zip64EndRecordBytes = 56;
 constexpr qint64 DirectoryEntryBytes = 46;
 constexpr quint32 Unknown32 = 0xFFFFFFFF;
+constexpr quint16 EncryptedFlag = 0x0001;
+constexpr quint16 AesMethod = 99;
 
 quint64 readU64(QByteArrayView bytes, qsizetype offset)
 {
@@ -76,18 +78,20 @@ qint64 zip64PackedBytes(QByteArrayView extra, bool unpackedUnknown)
     return -1;
 }
 
-// Each entry's packed size by its lower-case name; when a name occurs twice, the smaller.
-QHash<QString, qint64> packedSizes(GsfInput* input, const ReadLimits& limits)
+// Each entry's packed size and encryption by its lower-case name; when a name occurs
+// twice, the smaller size, and encrypted if either is.
+QHash<QString, ZipArchive::EntryFacts> directoryEntries(GsfInput* input, const ReadLimits& limits)
 {
-    QHash<QString, qint64> sizes;
+    QHash<QString, ZipArchive::EntryFacts> entries;
     const std::optional<DirectoryPlace> place = directoryPlace(input);
     if (!place)
-        return sizes;
+        return entries;
     if (place->size > limits.maxTableBytes)
         throw documentfailures::refused(u"its zip directory is larger than "_s +
                                         documentfailures::sizeText(limits.maxTableBytes));
     const QByteArray directory = readRange(input, place->offset, place->size, u"its zip directory"_s);
     for (qsizetype at = 0; at + DirectoryEntryBytes <= directory.size() && directory.sliced(at, 4) == "PK\x01\x02";) {
+        const bool encrypted = (readU16(directory, at + 8) & EncryptedFlag) || readU16(directory, at + 10) == AesMethod;
         const quint32 packed = readU32(directory, at + 20);
         const quint32 unpacked = readU32(directory, at + 24);
         const qsizetype nameBytes = readU16(directory, at + 28);
@@ -102,13 +106,13 @@ QHash<QString, qint64> packedSizes(GsfInput* input, const ReadLimits& limits)
                 ? zip64PackedBytes(QByteArrayView(directory).sliced(at + DirectoryEntryBytes + nameBytes, extraBytes),
                                    unpacked == Unknown32)
                 : qint64(packed);
-        if (size >= 0) {
-            const auto known = sizes.constFind(name);
-            sizes.insert(name, known == sizes.cend() ? size : std::min(*known, size));
-        }
+        ZipArchive::EntryFacts& facts = entries[name];
+        if (size >= 0)
+            facts.packedBytes = facts.packedBytes < 0 ? size : std::min(facts.packedBytes, size);
+        facts.encrypted = facts.encrypted || encrypted;
         at = next;
     }
-    return sizes;
+    return entries;
 }
 
 } // namespace
@@ -140,7 +144,7 @@ void ZipPart::check(qint64 unpackedBytes, qint64 archiveUnpackedBytes) const
 }
 
 ZipArchive::ZipArchive(GsfInput* input, const ReadLimits& limits)
-    : limits_(limits), archiveBytes_(gsf_input_size(input)), packedBytes_(packedSizes(input, limits)),
+    : limits_(limits), archiveBytes_(gsf_input_size(input)), entries_(directoryEntries(input, limits)),
       zip_(openContainer(gsf_infile_zip_new, input, u"its zip archive"_s))
 {}
 
@@ -170,9 +174,12 @@ std::unique_ptr<ZipPart> ZipArchive::open(QStringView partName)
     InputHandle input = find(partName);
     if (!input)
         return nullptr;
+    const EntryFacts facts = entries_.value(partName.toString().toLower());
+    if (facts.encrypted)
+        throw documentfailures::encrypted();
     // An entry missing from the directory read here is measured against the whole
     // archive, which only ever understates its ratio.
-    const qint64 packedBytes = packedBytes_.value(partName.toString().toLower(), archiveBytes_);
+    const qint64 packedBytes = facts.packedBytes >= 0 ? facts.packedBytes : archiveBytes_;
     auto part = std::make_unique<ZipPart>(std::move(input), partName.toString(), packedBytes, *this);
     const qint64 declaredBytes = gsf_input_size(part->input());
     part->check(declaredBytes, unpackedBytes_ + declaredBytes);

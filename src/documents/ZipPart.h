@@ -38,16 +38,23 @@ private:
     ZipArchive& archive_;
 };
 
-// A zip archive with its central directory, which tells each entry's packed size (libgsf
-// keeps that to itself).
+// A zip archive with its central directory, which tells each entry's packed size and
+// whether it is encrypted (libgsf keeps both to itself).
 class ZipArchive
 {
 public:
+    struct EntryFacts
+    {
+        qint64 packedBytes = -1; // -1: not known
+        bool encrypted = false;
+    };
+
     ZipArchive(GsfInput* input, const ReadLimits& limits);
 
     // The entry at partName ('/'-separated, matched regardless of case as package part
     // names are), or null when there is none. libgsf never unpacks an entry beyond its
-    // declared size, so that size is checked at once.
+    // declared size, so that size is checked at once. Throws Failure for an encrypted
+    // entry.
     std::unique_ptr<ZipPart> open(QStringView partName);
 
 private:
@@ -57,7 +64,7 @@ private:
 
     const ReadLimits& limits_;
     qint64 archiveBytes_;
-    QHash<QString, qint64> packedBytes_; // by lower-case entry name
+    QHash<QString, EntryFacts> entries_; // by lower-case entry name
     InfileHandle zip_;
     qint64 unpackedBytes_ = 0; // by all entries so far
 };

@@ -311,9 +311,11 @@ QByteArray documentXml(const QString& bodyXml)
     return document.toUtf8();
 }
 
-QByteArray docx(const QString& bodyXml)
+namespace {
+
+QList<NamedBytes> docxParts(const QString& bodyXml)
 {
-    return zipArchive({
+    return {
         {u"[Content_Types].xml"_s,
          R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
          R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
@@ -322,19 +324,48 @@ QByteArray docx(const QString& bodyXml)
          R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
          R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/></Relationships>)"},
         {u"word/document.xml"_s, documentXml(bodyXml)},
-    });
+    };
 }
 
-QByteArray contentXml(const QString& textXml)
+} // namespace
+
+QByteArray docx(const QString& bodyXml)
 {
-    const QString content =
-        uR"(<?xml version="1.0" encoding="UTF-8"?>)"
-        uR"(<office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
-        uR"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
-        uR"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
-        uR"( xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" office:version="1.2">)"
-        uR"(<office:automatic-styles/><office:body><office:text>)"_s +
-        textXml + u"</office:text></office:body></office:document-content>"_s;
+    return zipArchive(docxParts(bodyXml));
+}
+
+QByteArray docx(const QString& bodyXml, const QString& stylesXml)
+{
+    QList<NamedBytes> parts = docxParts(bodyXml);
+    parts.append(
+        {u"word/_rels/document.xml.rels"_s,
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)"});
+    parts.append({u"word/styles.xml"_s,
+                  (uR"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"_s +
+                   stylesXml + u"</w:styles>"_s)
+                      .toUtf8()});
+    return zipArchive(parts);
+}
+
+namespace {
+
+const QString OpenDocumentNamespaces =
+    uR"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0")"
+    uR"( xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0")"
+    uR"( xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0")"
+    uR"( xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0")"
+    uR"( xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0")"
+    uR"( xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2")"_s;
+
+} // namespace
+
+QByteArray contentXml(const QString& textXml, const QString& automaticStylesXml)
+{
+    const QString content = uR"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"_s +
+                            OpenDocumentNamespaces + u"><office:automatic-styles>"_s + automaticStylesXml +
+                            u"</office:automatic-styles><office:body><office:text>"_s + textXml +
+                            u"</office:text></office:body></office:document-content>"_s;
     return content.toUtf8();
 }
 
@@ -342,6 +373,16 @@ QByteArray odt(const QString& textXml)
 {
     return zipArchive(
         {{u"mimetype"_s, "application/vnd.oasis.opendocument.text"}, {u"content.xml"_s, contentXml(textXml)}});
+}
+
+QByteArray odt(const QString& textXml, const QString& namedStylesXml, const QString& automaticStylesXml)
+{
+    const QString styles = uR"(<?xml version="1.0" encoding="UTF-8"?><office:document-styles )"_s +
+                           OpenDocumentNamespaces + u"><office:font-face-decls/><office:styles>"_s + namedStylesXml +
+                           u"</office:styles></office:document-styles>"_s;
+    return zipArchive({{u"mimetype"_s, "application/vnd.oasis.opendocument.text"},
+                       {u"styles.xml"_s, styles.toUtf8()},
+                       {u"content.xml"_s, contentXml(textXml, automaticStylesXml)}});
 }
 
 WordDocumentParts wordDocumentParts(const QList<WordPiece>& pieces, const QList<WordFormatting>& formatting,
@@ -379,7 +420,8 @@ QByteArray wordSixDocument(const QList<QByteArray>& pieces, const WordSixOptions
     qToLittleEndian(options.ident, stream.data());
     qToLittleEndian(options.nFib, stream.data() + 2);
     qToLittleEndian(options.lid, stream.data() + 6);
-    qToLittleEndian<quint16>(options.fastSaved ? 0x0004 : 0, stream.data() + FibFlagsOffset);
+    qToLittleEndian<quint16>((options.fastSaved ? 0x0004 : 0) | (options.extendedCharacters ? 0x1000 : 0),
+                             stream.data() + FibFlagsOffset);
     put32(stream, 0x18, WordSixFibSize);
     // Fast-saved: the pieces lie in the stream last first.
     QList<quint32> fcOfPiece(pieces.size());
@@ -394,11 +436,13 @@ QByteArray wordSixDocument(const QList<QByteArray>& pieces, const WordSixOptions
     QByteArray cps;
     QByteArray pcds;
     quint32 cp = 0;
+    const quint32 width = options.extendedCharacters ? 2 : 1;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        offsets.add(fcOfPiece[i], 1, static_cast<quint32>(pieces[i].size()));
+        const auto characters = static_cast<quint32>(pieces[i].size()) / width;
+        offsets.add(fcOfPiece[i], width, characters);
         cps += le32(cp);
         pcds += le16(0) + le32(fcOfPiece[i]) + le16(0);
-        cp += static_cast<quint32>(pieces[i].size());
+        cp += characters;
     }
     cps += le32(cp);
     put32(stream, 0x34, cp);

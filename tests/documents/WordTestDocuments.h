@@ -20,14 +20,20 @@ QByteArray compoundFile(const QList<NamedBytes>& streams);
 // The main document part whose w:body holds bodyXml, and the content.xml whose
 // office:text holds textXml, as docx() and odt() package them.
 QByteArray documentXml(const QString& bodyXml);
-QByteArray contentXml(const QString& textXml);
+QByteArray contentXml(const QString& textXml, const QString& automaticStylesXml = {});
 
 // An Office Open XML document whose w:body holds bodyXml (prefixes w, m, mc, wp, a, v
 // and r are declared).
 QByteArray docx(const QString& bodyXml);
+// The same with a style part (word/styles.xml, related to the main part) whose w:styles
+// holds stylesXml (prefix w declared).
+QByteArray docx(const QString& bodyXml, const QString& stylesXml);
 // An OpenDocument text whose office:text holds textXml (prefixes text, table, draw,
-// office declared).
+// office, style and fo declared).
 QByteArray odt(const QString& textXml);
+// The same with styles: content.xml's office:automatic-styles holds automaticStylesXml,
+// and a styles.xml's office:styles holds namedStylesXml.
+QByteArray odt(const QString& textXml, const QString& namedStylesXml, const QString& automaticStylesXml);
 
 // One piece of a binary Word document's text.
 struct WordPiece
@@ -93,16 +99,19 @@ struct WordSixOptions
     quint16 lid = 0x0409;
     bool fastSaved = false;
     QList<quint8> fontCharacterSets;
+    bool extendedCharacters = false; // the pieces hold UTF-16 text, two bytes a character
 };
 
-// A Word 6.0/95 document whose main story is these 8-bit pieces; formatting uses the
-// version's one-byte sprms.
+// A Word 6.0/95 document whose main story is these pieces (8-bit, unless the options say
+// extended characters); formatting uses the version's one-byte sprms.
 QByteArray wordSixDocument(const QList<QByteArray>& pieces, const WordSixOptions& options = {},
                            const QList<WordFormatting>& formatting = {}, const WordStyling& styling = {});
 
 // Offsets in the file information block written by wordDocumentParts.
 inline constexpr int FibFlagsOffset = 0x0A;
 inline constexpr int FibClxOffset = 0x1A2;
+inline constexpr int FibCcpHddOffset = 0x54;      // the headers' length, after ccpText's
+inline constexpr int FibPlcfBteChpxOffset = 0xFA; // where the character formatting index lies
 
 // A binary Word document whose WordDocument stream is large enough to live in regular
 // sectors, with the FAT entry of its first sector changed to next (0 chains the sector

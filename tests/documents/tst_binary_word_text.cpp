@@ -41,6 +41,15 @@ QByteArray wordSixFont(quint16 font)
     return char(93) + le16(font);
 }
 
+// 16-bit units as a Word 6.0/95 document with extended characters stores them.
+QByteArray units(const QList<quint16>& values)
+{
+    QByteArray bytes;
+    for (const quint16 value : values)
+        bytes += le16(value);
+    return bytes;
+}
+
 // Changes the size that the compound file's directory declares for a stream.
 QByteArray withDeclaredSize(QByteArray file, const QString& stream, quint32 size)
 {
@@ -63,10 +72,14 @@ private slots:
     void storyText();
     void piecesAreReadInTheirOwnEncoding();
     void storyEndsAtCcpText();
+    void storyEndsBeforeTheOtherStoriesWhenCcpTextIsTooLong_data();
+    void storyEndsBeforeTheOtherStoriesWhenCcpTextIsTooLong();
     void formattingLeavesTextOut_data();
     void formattingLeavesTextOut();
     void refusedOrDamaged_data();
     void refusedOrDamaged();
+    void damagedFormattingIsPassedOver_data();
+    void damagedFormattingIsPassedOver();
     void styleHidesText_data();
     void styleHidesText();
     void symbolsAreTheCharactersTheyName();
@@ -139,6 +152,27 @@ void BinaryWordTextTest::storyEndsAtCcpText()
     QCOMPARE(textOf(wordDocument(parts)), u"main\r"_s);
     parts = wordDocumentParts({{u"main text\rnote\r"_s, true}}, {}, 10);
     QCOMPARE(textOf(wordDocument(parts)), u"main text\r"_s);
+}
+
+void BinaryWordTextTest::storyEndsBeforeTheOtherStoriesWhenCcpTextIsTooLong_data()
+{
+    QTest::addColumn<quint32>("ccpText");
+    QTest::addColumn<quint32>("ccpHdd");
+    QTest::addColumn<QString>("text");
+    // The main story (10 characters), the headers (12) and the last paragraph mark.
+    QTest::newRow("as written") << 10u << 12u << u"main text\r"_s;
+    QTest::newRow("ccpText beyond the pieces") << 40u << 12u << u"main text\r"_s;
+    QTest::newRow("beyond, and no other stories") << 40u << 0u << u"main text\rheader one\r\r"_s;
+}
+
+void BinaryWordTextTest::storyEndsBeforeTheOtherStoriesWhenCcpTextIsTooLong()
+{
+    QFETCH(quint32, ccpText);
+    QFETCH(quint32, ccpHdd);
+    QFETCH(QString, text);
+    WordDocumentParts parts = wordDocumentParts({{u"main text\r"_s}, {u"header one\r"_s}, {u"\r"_s}}, {}, int(ccpText));
+    qToLittleEndian(ccpHdd, parts.wordDocument.data() + FibCcpHddOffset);
+    QCOMPARE(textOf(wordDocument(parts)), text);
 }
 
 void BinaryWordTextTest::formattingLeavesTextOut_data()
@@ -232,14 +266,14 @@ void BinaryWordTextTest::refusedOrDamaged_data()
         << u"The document is damaged: its 1Table stream declares a size larger than the whole file."_s;
     QTest::newRow("table stream missing") << compoundFile({{u"WordDocument"_s, good.wordDocument}})
                                           << u"The document is damaged: its 1Table stream is missing."_s;
+    WordDocumentParts longStories = wordDocumentParts({{u"text\r"_s}}, {}, 40);
+    qToLittleEndian<quint32>(100, longStories.wordDocument.data() + FibCcpHddOffset);
+    QTest::newRow("stories longer than the piece table")
+        << wordDocument(longStories)
+        << u"The document is damaged: its stories are longer together than its piece table."_s;
     QTest::newRow("compound file of something else")
         << compoundFile({{u"Workbook"_s, QByteArray(600, 'x')}})
         << u"The document was refused: it is a compound file without a Word document in it."_s;
-
-    WordDocumentParts badPages = wordDocumentParts({{u"abc\r"_s}}, {{0, 1, SprmCFVanish, 1}});
-    qToLittleEndian<quint32>(0x3FFFFF, badPages.table.data() + badPages.table.size() - 4);
-    QTest::newRow("formatting page outside the stream")
-        << wordDocument(badPages) << u"The document is damaged: a character formatting page lies outside its stream."_s;
 }
 
 void BinaryWordTextTest::refusedOrDamaged()
@@ -247,6 +281,40 @@ void BinaryWordTextTest::refusedOrDamaged()
     QFETCH(QByteArray, document);
     QFETCH(QString, description);
     QCOMPARE(failureOf(document), description);
+}
+
+void BinaryWordTextTest::damagedFormattingIsPassedOver_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("text");
+    // "b" is hidden by the one character formatting page, which each row damages.
+    const WordDocumentParts good = wordDocumentParts({{u"abc\r"_s}}, {{1, 1, SprmCFVanish, 1}});
+    QTest::newRow("undamaged") << wordDocument(good) << u"ac\r"_s;
+
+    WordDocumentParts outside = good;
+    qToLittleEndian<quint32>(0x3FFFFF, outside.table.data() + outside.table.size() - 4);
+    QTest::newRow("page outside the stream") << wordDocument(outside) << u"abc\r"_s;
+
+    WordDocumentParts crowded = good;
+    crowded.wordDocument.back() = char(0xFF); // the page's run count
+    QTest::newRow("page holding more runs than it has room for") << wordDocument(crowded) << u"abc\r"_s;
+
+    WordDocumentParts longIndex = good;
+    const quint32 entries = 1000;
+    longIndex.table += QByteArray(int(entries) * 8, '\x01');
+    qToLittleEndian<quint32>(entries * 8 + 4, longIndex.wordDocument.data() + FibPlcfBteChpxOffset + 4);
+    QTest::newRow("index naming more pages than the stream has") << wordDocument(longIndex) << u"abc\r"_s;
+
+    WordDocumentParts indexOutside = good;
+    qToLittleEndian<quint32>(0x7FFFFF00, indexOutside.wordDocument.data() + FibPlcfBteChpxOffset);
+    QTest::newRow("index outside the table stream") << wordDocument(indexOutside) << u"abc\r"_s;
+}
+
+void BinaryWordTextTest::damagedFormattingIsPassedOver()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, text);
+    QCOMPARE(textOf(document), text);
 }
 
 void BinaryWordTextTest::styleHidesText_data()
@@ -347,6 +415,22 @@ void BinaryWordTextTest::wordSixText_data()
     QTest::newRow("Cyrillic font in an English document")
         << wordSixDocument({"\xE9 \xE9\r"}, cyrillicFont, {{2, 1, 0, 0, wordSixFont(1)}}) << u"\u00E9 \u0439\r"_s;
     QTest::newRow("hidden run") << wordSixDocument({"abc\r"}, {}, {{1, 1, WordSixCFVanish, 1}}) << u"ac\r"_s;
+
+    // Extended characters: 16-bit units, each a character of the code page, a double-byte
+    // one with its lead byte high.
+    WordSixOptions wide;
+    wide.extendedCharacters = true;
+    QTest::newRow("extended characters") << wordSixDocument({units({'H', 'i', ' ', 0x93, 'q', 0x94, 0xE9, 0xA0, '\r'})},
+                                                            wide)
+                                         << u"Hi \u201Cq\u201D\u00E9\u00A0\r"_s;
+    QTest::newRow("extended characters, a hidden run")
+        << wordSixDocument({units({'a', 'b', 'c', '\r'})}, wide, {{1, 1, WordSixCFVanish, 1}}) << u"ac\r"_s;
+    wide.lid = 0x0411;
+    QTest::newRow("extended characters, Japanese")
+        << wordSixDocument({units({0x8ABF, 0x8E9A, '!', 0xB1, '\r'})}, wide) << u"\u6F22\u5B57!\uFF71\r"_s;
+    wide.fastSaved = true;
+    QTest::newRow("extended characters, fast-saved")
+        << wordSixDocument({units({0x8ABF, 'b'}), units({0x8E9A, '\r'})}, wide) << u"\u6F22b\u5B57\r"_s;
     QTest::newRow("deleted run") << wordSixDocument({"abc\r"}, {}, {{1, 1, 65, 1}}) << u"ac\r"_s;
 }
 

@@ -1,6 +1,8 @@
 // The main story of Office Open XML documents built here from their XML.
 #include "WordTestDocuments.h"
 
+#include "platform/AnsiCodePage.h"
+
 #include <QStringEncoder>
 #include <QTest>
 
@@ -18,6 +20,57 @@ QByteArray packageWithMainPart(const QByteArray& part)
     return zipArchive({{u"_rels/.rels"_s, rels}, {u"word/document.xml"_s, part}});
 }
 
+// Rows of bodyText: which alternative of mc:AlternateContent is read, and which elements
+// of other namespaces are passed over.
+void addMarkupCompatibilityRows()
+{
+    const auto row = [](const char* name, const QString& alternatives, const QString& text) {
+        QTest::newRow(name) << u"<w:p><w:r><mc:AlternateContent"
+                               " xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\">"_s +
+                                   alternatives + u"</mc:AlternateContent></w:r></w:p>"_s
+                            << text;
+    };
+    const QString fallback = u"<mc:Fallback><w:t>fallback</w:t></mc:Fallback>"_s;
+    row("choice requiring an unknown namespace: fallback",
+        u"<mc:Choice Requires=\"wps\"><w:t>choice</w:t></mc:Choice>"_s + fallback, u"fallback\r"_s);
+    row("choice requiring an understood namespace",
+        u"<mc:Choice Requires=\"m\"><w:t>choice</w:t></mc:Choice>"_s + fallback, u"choice\r"_s);
+    row("choice requiring nothing", u"<mc:Choice Requires=\"\"><w:t>choice</w:t></mc:Choice>"_s + fallback,
+        u"choice\r"_s);
+    row("choice requiring an undeclared prefix",
+        u"<mc:Choice Requires=\"zz\"><w:t>choice</w:t></mc:Choice>"_s + fallback, u"fallback\r"_s);
+    row("one of two required namespaces unknown",
+        u"<mc:Choice Requires=\"m wps\"><w:t>choice</w:t></mc:Choice>"_s + fallback, u"fallback\r"_s);
+    row("the first understood choice",
+        u"<mc:Choice Requires=\"wps\"><w:t>one</w:t></mc:Choice><mc:Choice Requires=\"w\"><w:t>two</w:t></mc:Choice>"
+        "<mc:Choice Requires=\"m\"><w:t>three</w:t></mc:Choice>"_s +
+            fallback,
+        u"two\r"_s);
+    row("a prefix declared on the choice itself",
+        u"<mc:Choice xmlns:x=\"http://schemas.openxmlformats.org/officeDocument/2006/math\" Requires=\"x\">"
+        "<w:t>choice</w:t></mc:Choice>"_s +
+            fallback,
+        u"choice\r"_s);
+    row("nothing understood and no fallback", u"<mc:Choice Requires=\"wps\"><w:t>choice</w:t></mc:Choice>"_s, u"\r"_s);
+
+    const QString w14 = u"xmlns:w14=\"http://schemas.microsoft.com/office/word/2010/wordml\""_s;
+    const auto wrapped = [&](const QString& paragraphAttributes) {
+        return u"<w:p "_s + w14 + paragraphAttributes +
+               u"><w14:wrap><w:r><w:t>in</w:t></w:r></w14:wrap><w:r><w:t>out</w:t></w:r></w:p>"_s;
+    };
+    QTest::newRow("element of an unknown namespace: content read") << wrapped({}) << u"inout\r"_s;
+    QTest::newRow("element of an ignorable namespace: passed over")
+        << wrapped(u" mc:Ignorable=\"w14\""_s) << u"out\r"_s;
+    QTest::newRow("ignorable, but its content processed")
+        << wrapped(u" mc:Ignorable=\"w14\" mc:ProcessContent=\"w14:wrap\""_s) << u"inout\r"_s;
+    QTest::newRow("ignorable, all its elements' content processed")
+        << wrapped(u" mc:Ignorable=\"w14\" mc:ProcessContent=\"w14:*\""_s) << u"inout\r"_s;
+    QTest::newRow("ignorable only within the element that says so")
+        << u"<w:p "_s + w14 + u" mc:Ignorable=\"w14\"/><w:p "_s + w14 +
+               u"><w14:wrap><w:r><w:t>in</w:t></w:r></w14:wrap></w:p>"_s
+        << u"\rin\r"_s;
+}
+
 } // namespace
 
 class DocxTextTest : public QObject
@@ -27,6 +80,8 @@ class DocxTextTest : public QObject
 private slots:
     void bodyText_data();
     void bodyText();
+    void stylesHideText_data();
+    void stylesHideText();
     void mainPartFoundThroughRelationships_data();
     void mainPartFoundThroughRelationships();
     void packageWithoutMainPartIsDamaged_data();
@@ -140,10 +195,6 @@ void DocxTextTest::bodyText_data()
         u"<w:p><w:r><w:pict><v:shape><v:textbox><w:txbxContent><w:p><w:r><w:t>boxed</w:t></w:r></w:p>"
         "</w:txbxContent></v:textbox></v:shape></w:pict></w:r></w:p>"_s,
         u"\r"_s);
-    row("alternate content read once",
-        u"<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:t>choice</w:t></mc:Choice>"
-        "<mc:Fallback><w:t>fallback</w:t></mc:Fallback></mc:AlternateContent></w:r></w:p>"_s,
-        u"choice\r"_s);
     row("math text in", u"<w:p><m:oMath><m:r><m:t>x=1</m:t></m:r></m:oMath></w:p>"_s, u"x=1\r"_s);
     row("ruby: base text in, guide text out",
         u"<w:p><w:r><w:t>は</w:t></w:r><w:r><w:ruby><w:rubyPr><w:rubyAlign w:val=\"distributeSpace\"/>"
@@ -179,6 +230,7 @@ void DocxTextTest::bodyText_data()
     row("default namespace",
         u"<p xmlns=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><r><t>a</t></r></p>"_s, u"a\r"_s);
     row("text outside runs' text elements ignored", u"<w:p>\n  <w:r>\n    <w:t>a</w:t>\n  </w:r>\n</w:p>"_s, u"a\r"_s);
+    addMarkupCompatibilityRows();
 }
 
 void DocxTextTest::bodyText()
@@ -186,6 +238,105 @@ void DocxTextTest::bodyText()
     QFETCH(QString, body);
     QFETCH(QString, text);
     QCOMPARE(textOf(docx(body)), text);
+}
+
+void DocxTextTest::stylesHideText_data()
+{
+    QTest::addColumn<QString>("styles");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+
+    const QString styles =
+        u"<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"22\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+        "<w:latentStyles><w:lsdException w:name=\"Normal\"/></w:latentStyles>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"HidP\"><w:basedOn "
+        "w:val=\"Normal\"/><w:rPr><w:vanish/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"HidPChild\"><w:basedOn w:val=\"HidP\"/></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Shown\"><w:basedOn w:val=\"HidP\"/>"
+        "<w:rPr><w:vanish w:val=\"0\"/></w:rPr></w:style>"
+        "<w:style w:type=\"character\" w:default=\"1\" w:styleId=\"DefaultParagraphFont\"/>"
+        "<w:style w:type=\"character\" w:styleId=\"HidB\"><w:rPr><w:vanish/></w:rPr></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"HidC\"><w:basedOn w:val=\"HidB\"/></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"ShowC\"><w:rPr><w:vanish w:val=\"false\"/></w:rPr></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"Special\"><w:rPr><w:specVanish/></w:rPr></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"LoopA\"><w:basedOn w:val=\"LoopB\"/></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"LoopB\"><w:basedOn w:val=\"LoopA\"/></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"OnParagraph\"><w:basedOn w:val=\"HidP\"/></w:style>"
+        "<w:style w:type=\"table\" w:styleId=\"HidT\"><w:rPr><w:vanish/></w:rPr></w:style>"_s;
+    const auto paragraph = [](const QString& style, const QString& runs) {
+        return u"<w:p>"_s + (style.isEmpty() ? QString() : u"<w:pPr><w:pStyle w:val=\""_s + style + u"\"/></w:pPr>"_s) +
+               runs + u"</w:p>"_s;
+    };
+    const auto run = [](const QString& properties, const QString& text) {
+        return u"<w:r>"_s + (properties.isEmpty() ? QString() : u"<w:rPr>"_s + properties + u"</w:rPr>"_s) +
+               u"<w:t>"_s + text + u"</w:t></w:r>"_s;
+    };
+    const auto characterStyle = [](const QString& id) { return u"<w:rStyle w:val=\""_s + id + u"\"/>"_s; };
+    const QString next = paragraph({}, run({}, u"next"_s));
+    const auto row = [&](const char* name, const QString& body, const QString& text) {
+        QTest::newRow(name) << styles << body + next << text + u"next\r"_s;
+    };
+
+    row("no style hides", paragraph({}, run({}, u"a"_s)), u"a\r"_s);
+    row("paragraph style hides text and mark", paragraph(u"HidP"_s, run({}, u"a"_s)), {});
+    row("hidden through the style it is based on", paragraph(u"HidPChild"_s, run({}, u"a"_s)), {});
+    row("based on a hidden style, shown again", paragraph(u"Shown"_s, run({}, u"a"_s)), u"a\r"_s);
+    row("character style hides a run", paragraph({}, run({}, u"a"_s) + run(characterStyle(u"HidB"_s), u"b"_s)),
+        u"a\r"_s);
+    row("character style hidden through its base",
+        paragraph({}, run(characterStyle(u"HidC"_s), u"b"_s) + run({}, u"c"_s)), u"c\r"_s);
+    row("character style showing text of a hidden paragraph",
+        paragraph(u"HidP"_s, run(characterStyle(u"ShowC"_s), u"x"_s) + run({}, u"y"_s)), u"x"_s);
+    row("direct formatting showing text of a hidden paragraph",
+        paragraph(u"HidP"_s, run(u"<w:vanish w:val=\"0\"/>"_s, u"x"_s)), u"x"_s);
+    row("direct formatting showing text of a hidden character style",
+        paragraph({}, run(characterStyle(u"HidB"_s) + u"<w:vanish w:val=\"off\"/>"_s, u"x"_s)), u"x\r"_s);
+    row("direct special vanish", paragraph({}, run(u"<w:specVanish/>"_s, u"x"_s) + run({}, u"y"_s)), u"y\r"_s);
+    row("special vanish of a character style", paragraph({}, run(characterStyle(u"Special"_s), u"x"_s)), u"\r"_s);
+    row("hidden paragraph mark joins paragraphs",
+        u"<w:p><w:pPr><w:rPr><w:vanish/></w:rPr></w:pPr>"_s + run({}, u"a"_s) + u"</w:p>"_s, u"a"_s);
+    row("paragraph mark of a style separator",
+        u"<w:p><w:pPr><w:rPr><w:specVanish/></w:rPr></w:pPr>"_s + run({}, u"a"_s) + u"</w:p>"_s, u"a"_s);
+    row("paragraph mark hidden by its character style",
+        u"<w:p><w:pPr><w:rPr>"_s + characterStyle(u"HidB"_s) + u"</w:rPr></w:pPr>"_s + run({}, u"a"_s) + u"</w:p>"_s,
+        u"a"_s);
+    row("paragraph mark shown in a hidden paragraph",
+        u"<w:p><w:pPr><w:pStyle w:val=\"HidP\"/><w:rPr><w:vanish w:val=\"0\"/></w:rPr></w:pPr>"_s + run({}, u"a"_s) +
+            u"</w:p>"_s,
+        u"\r"_s);
+    row("styles based on each other in a loop", paragraph({}, run(characterStyle(u"LoopA"_s), u"a"_s)), u"a\r"_s);
+    row("unknown style: the default one", paragraph(u"Missing"_s, run(characterStyle(u"Missing"_s), u"a"_s)), u"a\r"_s);
+    row("a base of the other kind does not count", paragraph({}, run(characterStyle(u"OnParagraph"_s), u"a"_s)),
+        u"a\r"_s);
+    row("table style's run properties do not hide",
+        u"<w:tbl><w:tblPr><w:tblStyle w:val=\"HidT\"/></w:tblPr><w:tr><w:tc>"_s + paragraph({}, run({}, u"a"_s)) +
+            u"</w:tc></w:tr></w:tbl>"_s,
+        u"a\r\a\r\a"_s);
+    row("a run inside a hidden run's guide keeps its own",
+        paragraph({}, u"<w:r><w:rPr><w:vanish/></w:rPr><w:ruby><w:rubyBase>"_s + run({}, u"b"_s) +
+                          u"</w:rubyBase></w:ruby><w:t>x</w:t></w:r>"_s),
+        u"b\r"_s);
+
+    const QString hiddenDefaults =
+        u"<w:docDefaults><w:rPrDefault><w:rPr><w:vanish/></w:rPr></w:rPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Shown\"><w:rPr><w:vanish w:val=\"0\"/></w:rPr></w:style>"_s;
+    QTest::newRow("document defaults hide")
+        << hiddenDefaults
+        << paragraph({}, run({}, u"a"_s) + run(u"<w:vanish w:val=\"0\"/>"_s, u"b"_s)) +
+               paragraph(u"Shown"_s, run({}, u"c"_s))
+        << u"bc\r"_s;
+    const QString hiddenNormal =
+        u"<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Quiet\"><w:rPr><w:vanish/></w:rPr></w:style>"_s;
+    QTest::newRow("the default paragraph style hides") << hiddenNormal << paragraph({}, run({}, u"a"_s)) << u"\r"_s;
+}
+
+void DocxTextTest::stylesHideText()
+{
+    QFETCH(QString, styles);
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+    QCOMPARE(textOf(docx(body, styles)), text);
 }
 
 void DocxTextTest::mainPartFoundThroughRelationships_data()
@@ -236,21 +387,53 @@ void DocxTextTest::packageWithoutMainPartIsDamaged_data()
                 {u"word/document.xml"_s,
                  R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p>)"}})
         << u"word/document.xml ends early"_s;
-    const auto malformed = [](const char* name, const QByteArray& document) {
-        QTest::newRow(name) << packageWithMainPart(document) << u"word/document.xml is not well-formed XML"_s;
+    const auto malformed = [](const char* name, const QByteArray& document, const QString& why) {
+        QTest::newRow(name) << packageWithMainPart(document)
+                            << u"word/document.xml is not well-formed XML ("_s + why + u')';
     };
-    malformed("malformed part", "<a><b></a>");
-    malformed("end tag without its start", "<a></a></b>");
-    malformed("undeclared prefix", "<a><x:b/></a>");
-    malformed("undeclared entity", "<a>&nbsp;</a>");
-    malformed("unfinished reference", "<a>&amp</a>");
-    malformed("reference to no character", "<a>&#0;</a>");
-    malformed("text after the root", "<a/>text");
-    malformed("second root", "<a/><b/>");
-    malformed("attribute without quotes", "<a b=c/>");
-    malformed("attribute without a name", "<a =\"c\"/>");
-    malformed("CDATA outside the root", "<![CDATA[x]]><a/>");
-    malformed("text not in UTF-8", "<a>\xC3(</a>");
+    const QByteArray root = "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"";
+    const QByteArray start = root + ">";
+    const QByteArray end = "</w:document>";
+    malformed("malformed part", start + "<b>" + end, u"an end tag that does not match its start"_s);
+    malformed("end tag without its start", start + end + "</b>", u"an end tag without its start"_s);
+    malformed("undeclared prefix", start + "<x:b/>" + end, u"an undeclared namespace prefix"_s);
+    malformed("undeclared entity", start + "&nbsp;" + end, u"a reference to an undeclared entity"_s);
+    malformed("unfinished reference", start + "&amp" + end, u"an unfinished reference"_s);
+    malformed("reference to U+0000", start + "&#0;" + end,
+              u"a character reference to U+0000, which XML does not allow"_s);
+    malformed("reference to a surrogate", start + "&#xD83D;" + end,
+              u"a character reference to U+D83D, a surrogate, which is no character"_s);
+    malformed("reference beyond Unicode", start + "&#x110000;" + end, u"a character reference beyond U+10FFFF"_s);
+    malformed("reference without a number", start + "&#x;" + end, u"a character reference without a number"_s);
+    malformed("reference with a letter", start + "&#1a;" + end, u"a character reference whose number is not one"_s);
+    malformed("text after the root", root + "/>text", u"text outside the root element"_s);
+    malformed("second root", root + "/><b/>", u"a second root element"_s);
+    malformed("attribute without quotes", root + " b=c/>", u"an attribute value without quotes"_s);
+    malformed("attribute without a name", root + " =\"c\"/>", u"an attribute without a value"_s);
+    malformed("CDATA outside the root", "<![CDATA[x]]>" + root + "/>", u"CDATA outside the root element"_s);
+    malformed("text not in UTF-8", start + "\xC3(" + end, u"incorrectly encoded content"_s);
+
+    const QString utf32Xml = QString::fromUtf8(documentXml(u"<w:p/>"_s));
+    QTest::newRow("UTF-32 with a byte-order mark")
+        << packageWithMainPart(
+               QStringEncoder(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom).encode(utf32Xml))
+        << u"its part word/document.xml is written in UTF-32, an encoding Glyphtally does not read XML in"_s;
+    QTest::newRow("UTF-32 without one") << packageWithMainPart(
+                                               QStringEncoder(QStringConverter::Utf32BE).encode(utf32Xml))
+                                        << u"its part word/document.xml is written in UTF-32"_s;
+    QTest::newRow("encoding of no name known")
+        << packageWithMainPart(QString(utf32Xml).replace(u"UTF-8"_s, u"x-klingon"_s).toUtf8())
+        << u"its part word/document.xml names the encoding \"x-klingon\", which Glyphtally does not know"_s;
+
+    QTest::newRow("main part of another vocabulary")
+        << packageWithMainPart("<a><b/></a>")
+        << u"its main document part word/document.xml is not a WordprocessingML document"_s;
+    const QByteArray relsAsMain =
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+        R"(<Relationship Id="r1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="_rels/.rels"/></Relationships>)";
+    QTest::newRow("relationships as the main part")
+        << zipArchive({{u"_rels/.rels"_s, relsAsMain}})
+        << u"its main document part _rels/.rels is not a WordprocessingML document"_s;
 }
 
 void DocxTextTest::packageWithoutMainPartIsDamaged()
@@ -283,6 +466,15 @@ void DocxTextTest::partEncodings_data()
     QTest::newRow("UTF-16BE") << utf16(QStringConverter::Utf16BE) << u"\u00E9\u4E2D\r"_s;
     const QString latin1 = QString(xml).replace(u"UTF-16"_s, u"ISO-8859-1"_s).replace(u"\u4E2D"_s, u"\u00FF"_s);
     QTest::newRow("ISO-8859-1 as declared") << latin1.toLatin1() << u"\u00E9\u00FF\r"_s;
+    const auto encoded = [&xml](const QString& encoding, const QString& text) {
+        const glyphtally::AnsiCodePage page(encoding);
+        return page.encode(QString(xml).replace(u"UTF-16"_s, encoding).replace(u"\u00E9\u4E2D"_s, text));
+    };
+    QTest::newRow("windows-1252 as declared")
+        << encoded(u"windows-1252"_s, u"\u201C\u00E9\u20AC"_s) << u"\u201C\u00E9\u20AC\r"_s;
+    QTest::newRow("Shift_JIS as declared")
+        << encoded(u"Shift_JIS"_s, u"\u6F22\u5B57\uFF71"_s) << u"\u6F22\u5B57\uFF71\r"_s;
+    QTest::newRow("UTF-16 declared, UTF-8 written") << xml.toUtf8() << u"\u00E9\u4E2D\r"_s;
 }
 
 void DocxTextTest::partEncodings()

@@ -3,11 +3,14 @@
 #include "WordTestDocuments.h"
 
 #include "documents/DocumentFailures.h"
+#include "documents/Gsf.h"
 #include "documents/NativeDocumentReader.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QtEndian>
 
 #include <zlib.h>
 
@@ -18,6 +21,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +59,7 @@ struct PackedEntry
     QByteArray data;
     quint32 crc = 0;
     qint64 size = 0; // unpacked
+    quint16 flags = 0;
 };
 
 PackedEntry storedEntry(const QByteArray& name, const QByteArray& data)
@@ -68,7 +73,7 @@ QByteArray zipOfPackedEntries(const QList<PackedEntry>& entries)
     QByteArray zip;
     QByteArray directory;
     for (const PackedEntry& entry : entries) {
-        const QByteArray common = le16(20) + le16(0) + le16(quint32(entry.method)) + le16(0) + le16(0x21) +
+        const QByteArray common = le16(20) + le16(entry.flags) + le16(quint32(entry.method)) + le16(0) + le16(0x21) +
                                   le32(entry.crc) + le32(quint32(entry.data.size())) + le32(quint32(entry.size)) +
                                   le16(quint32(entry.name.size())) + le16(0);
         directory += "PK\x01\x02" + le16(20) + common + le16(0) + le16(0) + le16(0) + le32(0) +
@@ -122,6 +127,40 @@ QByteArray docxWithHugeTextNode(int copies)
          repeatedEntry("word/document.xml", "<w:document " + WordNamespace + "><w:body><w:p><w:r><w:t>",
                        QByteArray(1 << 20, 'a'), copies, "</w:t></w:r></w:p></w:body></w:document>")});
 }
+
+// Standard error, redirected into a file while it lives.
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture() : saved_(::dup(STDERR_FILENO))
+    {
+        file_.open();
+        std::fflush(stderr);
+        ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    // What was written, with standard error restored.
+    QByteArray finish()
+    {
+        restore();
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+
+    QTemporaryFile file_;
+    int saved_;
+};
 
 qint64 peakResidentBytes()
 {
@@ -183,11 +222,15 @@ private slots:
     void capOfTheRealReaderIsNamedInMebibytes();
     void compoundFileChainsAreChecked_data();
     void compoundFileChainsAreChecked();
+    void libgsfComplaintsStayOffStandardError();
     void truncatedDocumentsFailClearly_data();
     void truncatedDocumentsFailClearly();
     void corruptedDocumentsGiveTextOrFailure_data();
     void corruptedDocumentsGiveTextOrFailure();
     void paddedZipBombIsRefusedByItsOwnRatio();
+    void encryptedZipEntriesAreSaidToBe_data();
+    void encryptedZipEntriesAreSaidToBe();
+    void namespacesUpToTheCapsAreRead();
     void hugeTextNodeIsNeverHeldWhole();
     void textCutIntoPiecesReadsTheSame_data();
     void textCutIntoPiecesReadsTheSame();
@@ -245,6 +288,32 @@ void HostileDocumentsTest::refused_data()
     QTest::newRow("declared size understated")
         << zipOfPackedEntries({storedEntry("_rels/.rels", PackageRelationships), understated}) << ReadLimits{}
         << u"The document is damaged: its part word/document.xml"_s;
+
+    QByteArray crowded = "<w:document " + WordNamespace;
+    for (int i = 0; i <= 1000; ++i)
+        crowded += " xmlns:n" + QByteArray::number(i) + "=\"urn:n\"";
+    QTest::newRow("namespaces crowded on one element")
+        << docxWithDocumentXml(crowded + "><w:body/></w:document>") << ReadLimits{}
+        << u"its part word/document.xml declares more than 1000 namespaces on one element"_s;
+    ReadLimits fewNamespaces;
+    fewNamespaces.maxXmlNamespacesInForce = 50;
+    QByteArray nested = "<w:document " + WordNamespace + "><w:body>";
+    for (int level = 0; level < 10; ++level) {
+        nested += "<w:sdt";
+        for (int i = 0; i < 10; ++i)
+            nested += " xmlns:n" + QByteArray::number(i) + "=\"urn:n\"";
+        nested += "><w:sdtContent>";
+    }
+    QTest::newRow("namespaces in force across elements")
+        << docxWithDocumentXml(nested) << fewNamespaces
+        << u"its part word/document.xml has more than 50 namespace declarations in force at once"_s;
+    ReadLimits fewStyles;
+    fewStyles.maxStyles = 10;
+    QString styles;
+    for (int i = 0; i <= 10; ++i)
+        styles += u"<w:style w:styleId=\"s"_s + QString::number(i) + u"\"/>"_s;
+    QTest::newRow("more styles than the cap")
+        << docx(u"<w:p/>"_s, styles) << fewStyles << u"its part word/styles.xml defines more than 10 styles"_s;
 
     const QByteArray paragraphs = QByteArray("<w:p><w:r><w:t>Some words.</w:t></w:r></w:p>").repeated(2000);
     const QByteArray plain = documentXml(QString::fromUtf8(paragraphs));
@@ -315,6 +384,34 @@ void HostileDocumentsTest::compoundFileChainsAreChecked()
     QFETCH(quint32, next);
     // libgsf checks the chains; the damage reaches the user as a failure.
     QVERIFY(!failureOf(wordDocumentWithNextSector(next)).isEmpty());
+}
+
+void HostileDocumentsTest::libgsfComplaintsStayOffStandardError()
+{
+    // A small WordDocument stream lives in the mini stream; its chain there loops.
+    QByteArray file = wordDocument(wordDocumentParts({{u"text\r"_s}}));
+    const QByteArray name = QByteArray("W\0o\0r\0d\0D\0o\0c\0u\0m\0e\0n\0t\0", 24);
+    const qsizetype entry = file.indexOf(name);
+    QVERIFY(entry > 0);
+    const quint32 start = qFromLittleEndian<quint32>(file.constData() + entry + 0x74);
+    const quint32 miniFatSector = qFromLittleEndian<quint32>(file.constData() + 0x3C);
+    qToLittleEndian(start, file.data() + (miniFatSector + 1) * 512 + start * 4);
+
+    // A zip entry whose local header is not one.
+    QByteArray zip = docx(u"<w:p/>"_s);
+    zip[zip.indexOf("PK\x03\x04", 4)] = 'X';
+
+    StandardErrorCapture capture;
+    QCOMPARE(failureOf(file),
+             u"The document is damaged: its WordDocument stream cannot be read, as its chain of sectors is broken."_s);
+    QVERIFY(!failureOf(zip).isEmpty());
+    // Outside a document's reading, such messages reach standard error as before.
+    g_log(nullptr, G_LOG_LEVEL_WARNING, "not about a document");
+    g_printerr("printed\n");
+    const QByteArray captured = capture.finish();
+    QCOMPARE(captured.count("WARNING"), 1);
+    QVERIFY2(captured.endsWith("printed\n"), captured.constData());
+    QVERIFY2(!captured.contains("Expected"), captured.constData());
 }
 
 void HostileDocumentsTest::truncatedDocumentsFailClearly_data()
@@ -394,6 +491,45 @@ void HostileDocumentsTest::paddedZipBombIsRefusedByItsOwnRatio()
     QCOMPARE(
         failureOf(document),
         u"The document was refused: its part word/document.xml is compressed more than 200 to 1, as zip bombs are."_s);
+}
+
+void HostileDocumentsTest::encryptedZipEntriesAreSaidToBe_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("flags");
+    QTest::newRow("AES (method 99)") << 99 << 0;
+    QTest::newRow("traditional encryption (flag bit 0)") << 8 << 1;
+}
+
+void HostileDocumentsTest::encryptedZipEntriesAreSaidToBe()
+{
+    QFETCH(int, method);
+    QFETCH(int, flags);
+    QRandomGenerator random(5);
+    QByteArray noise(4096, Qt::Uninitialized);
+    random.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    PackedEntry main{"word/document.xml", method, noise, 0, noise.size(), quint16(flags)};
+    QCOMPARE(failureOf(zipOfPackedEntries({storedEntry("_rels/.rels", PackageRelationships), main})),
+             u"The document is encrypted; Glyphtally cannot read password-protected documents."_s);
+}
+
+void HostileDocumentsTest::namespacesUpToTheCapsAreRead()
+{
+    // Ten levels of 999 declarations each, the last of them rebinding "w", around text
+    // whose every element looks its prefix up: each lookup takes one step.
+    const ReadLimits limits;
+    QByteArray document = "<w:document " + WordNamespace + "><w:body>";
+    for (int level = 0; level < 10; ++level) {
+        document += "<w:sdt";
+        for (int i = 0; i < 998; ++i)
+            document += " xmlns:l" + QByteArray::number(level) + "n" + QByteArray::number(i) + "=\"urn:n\"";
+        document += " " + WordNamespace + "><w:sdtContent>";
+    }
+    document += QByteArray("<w:p><w:r><w:t>x</w:t></w:r></w:p>").repeated(5000);
+    for (int level = 0; level < 10; ++level)
+        document += "</w:sdtContent></w:sdt>";
+    document += "<w:p><w:r><w:t>end</w:t></w:r></w:p></w:body></w:document>";
+    QCOMPARE(textOf(docxWithDocumentXml(document), limits), QString(u"x\r"_s).repeated(5000) + u"end\r"_s);
 }
 
 void HostileDocumentsTest::hugeTextNodeIsNeverHeldWhole()

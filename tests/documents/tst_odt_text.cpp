@@ -13,8 +13,36 @@ class OdtTextTest : public QObject
 private slots:
     void bodyText_data();
     void bodyText();
+    void hiddenTextIsLeftOut_data();
+    void hiddenTextIsLeftOut();
+    void encryptedPackageIsRefused_data();
+    void encryptedPackageIsRefused();
     void otherOpenDocumentKindIsRefused();
 };
+
+namespace {
+
+QString style(const QString& name, const QString& family, const QString& parent, const QString& display)
+{
+    return u"<style:style style:name=\""_s + name + u"\" style:family=\""_s + family + u'"' +
+           (parent.isEmpty() ? QString() : u" style:parent-style-name=\""_s + parent + u'"') + u'>' +
+           (display.isEmpty()
+                ? QString()
+                : u"<style:text-properties fo:font-weight=\"bold\" text:display=\""_s + display + u"\"/>"_s) +
+           u"</style:style>"_s;
+}
+
+QString paragraph(const QString& styleName, const QString& content)
+{
+    return u"<text:p text:style-name=\""_s + styleName + u"\">"_s + content + u"</text:p>"_s;
+}
+
+QString span(const QString& styleName, const QString& content)
+{
+    return u"<text:span text:style-name=\""_s + styleName + u"\">"_s + content + u"</text:span>"_s;
+}
+
+} // namespace
 
 void OdtTextTest::bodyText_data()
 {
@@ -84,6 +112,114 @@ void OdtTextTest::bodyText()
     QFETCH(QString, body);
     QFETCH(QString, text);
     QCOMPARE(textOf(odt(body)), text);
+}
+
+void OdtTextTest::hiddenTextIsLeftOut_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* name, const QString& body, const QString& text) {
+        QTest::newRow(name) << body + u"<text:p>next</text:p>"_s << text + u"next\r"_s;
+    };
+    row("paragraph style hides text and mark", paragraph(u"Hidden"_s, u"a"_s), {});
+    row("hidden through the named styles it is based on", paragraph(u"HiddenChild"_s, u"a"_s), {});
+    row("automatic style based on a hidden one", paragraph(u"P1"_s, u"a"_s), {});
+    row("automatic style showing again", paragraph(u"P2"_s, u"a"_s), u"a\r"_s);
+    row("text style hides a span", paragraph(u"Standard"_s, u"a "_s + span(u"Hide"_s, u"b"_s) + u" c"_s), u"a c\r"_s);
+    row("text style hidden through its base", paragraph(u"Standard"_s, span(u"T1"_s, u"b"_s) + u"c"_s), u"c\r"_s);
+    row("span showing text of a hidden paragraph", paragraph(u"Hidden"_s, span(u"Show"_s, u"x"_s) + u"y"_s), u"x"_s);
+    row("inner span showing text of a hidden one",
+        paragraph(u"Standard"_s, span(u"Hide"_s, u"a"_s + span(u"Show"_s, u"b"_s) + u"c"_s)), u"b\r"_s);
+    row("hidden span's spaces, tabs and note marks out",
+        paragraph(u"Standard"_s,
+                  u"a"_s + span(u"Hide"_s, u" <text:tab/><text:s/><text:note><text:note-body/></text:note>"_s) +
+                      u"b"_s),
+        u"ab\r"_s);
+    row("hidden section",
+        u"<text:section text:name=\"S\" text:display=\"none\">"_s + paragraph(u"Show"_s, u"a"_s) +
+            paragraph(u"Standard"_s, span(u"Show"_s, u"b"_s)) + u"</text:section>"_s,
+        {});
+    row("hidden section's table, marks and all",
+        u"<text:section text:name=\"S\" text:display=\"none\"><table:table><table:table-row><table:table-cell>"_s +
+            paragraph(u"Standard"_s, u"a"_s) + u"</table:table-cell></table:table-row></table:table></text:section>"_s,
+        {});
+    row("shown section",
+        u"<text:section text:name=\"S\" text:display=\"true\">"_s + paragraph(u"Standard"_s, u"a"_s) +
+            u"</text:section>"_s,
+        u"a\r"_s);
+    row("section whose condition is not evaluated",
+        u"<text:section text:name=\"S\" text:display=\"condition\" text:condition=\"ooow:x\">"_s +
+            paragraph(u"Standard"_s, u"a"_s) + u"</text:section>"_s,
+        u"a\r"_s);
+    row("hidden paragraph, even what comes before the field",
+        u"<text:p>a <text:span>b</text:span><text:hidden-paragraph text:condition=\"ooow:x\" text:is-hidden=\"true\"/>"
+        "c</text:p>"_s,
+        {});
+    row("paragraph whose field says shown", u"<text:p><text:hidden-paragraph text:is-hidden=\"false\"/>a</text:p>"_s,
+        u"a\r"_s);
+    row("hidden paragraph by a plainly true condition",
+        u"<text:p><text:hidden-paragraph text:condition=\"ooow:TRUE\"/>a</text:p>"_s, {});
+    row("paragraph whose condition is not plain",
+        u"<text:p><text:hidden-paragraph text:condition=\"ooow:x &gt; 1\"/>a</text:p>"_s, u"a\r"_s);
+    row("hidden text field hiding",
+        u"<text:p>a<text:hidden-text text:is-hidden=\"true\">b</text:hidden-text></text:p>"_s, u"a\r"_s);
+    row("hidden text field showing",
+        u"<text:p>a<text:hidden-text text:condition=\"ooow:0\" text:string-value=\"b\">b</text:hidden-text></text:p>"_s,
+        u"ab\r"_s);
+    row("styles based on each other in a loop", paragraph(u"LoopA"_s, u"a"_s), u"a\r"_s);
+    row("unknown style", paragraph(u"Nowhere"_s, span(u"Nothing"_s, u"a"_s)), u"a\r"_s);
+    row("a hidden paragraph in a cell leaves the cell's end",
+        u"<table:table><table:table-row><table:table-cell>"_s + paragraph(u"Hidden"_s, u"a"_s) +
+            u"</table:table-cell></table:table-row></table:table>"_s,
+        u"\r\a\r\a"_s);
+}
+
+void OdtTextTest::hiddenTextIsLeftOut()
+{
+    QFETCH(QString, body);
+    QFETCH(QString, text);
+    const QString named =
+        style(u"Standard"_s, u"paragraph"_s, {}, {}) + style(u"Hidden"_s, u"paragraph"_s, u"Standard"_s, u"none"_s) +
+        style(u"HiddenChild"_s, u"paragraph"_s, u"Hidden"_s, {}) + style(u"LoopA"_s, u"paragraph"_s, u"LoopB"_s, {}) +
+        style(u"LoopB"_s, u"paragraph"_s, u"LoopA"_s, {}) + style(u"Hide"_s, u"text"_s, {}, u"none"_s) +
+        style(u"HideChild"_s, u"text"_s, u"Hide"_s, {}) + u"<style:default-style style:family=\"paragraph\"/>"_s;
+    const QString automatic =
+        style(u"P1"_s, u"paragraph"_s, u"HiddenChild"_s, {}) + style(u"P2"_s, u"paragraph"_s, u"Hidden"_s, u"true"_s) +
+        style(u"T1"_s, u"text"_s, u"HideChild"_s, {}) + style(u"Show"_s, u"text"_s, {}, u"true"_s);
+    QCOMPARE(textOf(odt(body, named, automatic)), text);
+}
+
+void OdtTextTest::encryptedPackageIsRefused_data()
+{
+    QTest::addColumn<QString>("encryptedPart");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("content encrypted") << u"content.xml"_s << true;
+    QTest::newRow("styles encrypted") << u"styles.xml"_s << true;
+    QTest::newRow("only a thumbnail encrypted") << u"Thumbnails/thumbnail.png"_s << false;
+}
+
+void OdtTextTest::encryptedPackageIsRefused()
+{
+    QFETCH(QString, encryptedPart);
+    QFETCH(bool, refused);
+    const QString manifest =
+        uR"(<manifest:manifest xmlns:manifest="urn:oasis:names:tc:opendocument:xmlns:manifest:1.0">)"
+        uR"(<manifest:file-entry manifest:full-path="/" manifest:media-type="application/vnd.oasis.opendocument.text"/>)"
+        uR"(<manifest:file-entry manifest:full-path=")"_s +
+        encryptedPart +
+        uR"(" manifest:media-type="text/xml" manifest:size="1234"><manifest:encryption-data manifest:checksum-type="SHA1/1K")"
+        uR"( manifest:checksum="x"><manifest:algorithm manifest:algorithm-name="Blowfish CFB"/>)"
+        uR"(</manifest:encryption-data></manifest:file-entry></manifest:manifest>)"_s;
+    // Encrypted parts are noise to an XML reader.
+    const QByteArray package =
+        zipArchive({{u"mimetype"_s, "application/vnd.oasis.opendocument.text"},
+                    {u"META-INF/manifest.xml"_s, manifest.toUtf8()},
+                    {u"content.xml"_s, refused ? QByteArray("\x93\x11\xFE") : contentXml(u"<text:p>a</text:p>"_s)}});
+    if (refused)
+        QCOMPARE(failureOf(package),
+                 u"The document is encrypted; Glyphtally cannot read password-protected documents."_s);
+    else
+        QCOMPARE(textOf(package), u"a\r"_s);
 }
 
 void OdtTextTest::otherOpenDocumentKindIsRefused()

@@ -36,6 +36,11 @@ void RtfTextTest::bodyText_data()
     row("cells and rows", "\\trowd\\cellx1000\\cellx2000 a\\cell b\\par c\\cell\\row after",
         u"a\r\ab\rc\r\a\r\aafter\r"_s);
     row("nested table row end", "{\\*\\nesttableprops\\trowd\\nestrow}", u"\r\a\r"_s);
+    // Word writes a nested table twice: as such, and for readers without nested tables.
+    row("nested table's plain copy left out",
+        "\\intbl a\\nestcell{\\*\\nesttableprops\\nestrow}"
+        "{\\nonesttables\\par a\\par }\\cell\\row",
+        u"a\r\a\r\a\r\a\r\a\r"_s);
     row("line, page, section, column", "a\\line b\\page c\\sect d\\column e",
         u"a\vb\fc\fd\x0E"
         "e\r"_s);
