@@ -1,5 +1,7 @@
 #pragma once
 
+#include "counting/CountMode.h"
+
 #include <QString>
 
 #include <optional>
@@ -7,8 +9,6 @@
 namespace glyphtally {
 
 class ListViewModel;
-
-enum class CountMode { OneCountForAllFiles, SeparateCountsPerFile };
 
 // The values of the window's mouse pointer; the hourglass doubles as the busy signal.
 namespace pointers {

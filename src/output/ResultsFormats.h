@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/MainWindow.h"
+#include "counting/CountMode.h"
 
 #include <QString>
 #include <QStringView>

@@ -130,7 +130,7 @@ QStringList talliedAsTheTextRun(FileSystem& fileSystem, const TextEncodingRule& 
 {
     QStringList lines;
     CharacterTally all = emptyTallyFor(CountRunKind::TextFiles);
-    FileTally file{0, {}, emptyTallyFor(CountRunKind::TextFiles), {}, {}};
+    FileTally file{0, {}, emptyTallyFor(CountRunKind::TextFiles), {}, {}, {}};
     for (const QString& path : paths) {
         file.number += 1;
         file.path = path;
@@ -304,7 +304,7 @@ private slots:
         QStringList expected;
         CharacterTally all = emptyTallyFor(CountRunKind::Documents);
         for (qsizetype k = 0; k < paths.size(); ++k) {
-            FileTally file{static_cast<int>(k + 1), paths[k], emptyTallyFor(CountRunKind::Documents), {}, {}};
+            FileTally file{static_cast<int>(k + 1), paths[k], emptyTallyFor(CountRunKind::Documents), {}, {}, {}};
             if (!readerStarts)
                 file.failure =
                     FailureRecord{errors::CannotCreateObject, Failure::cannotCreateObject().description(), paths[k]};
