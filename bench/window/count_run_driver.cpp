@@ -7,10 +7,10 @@
 
 #include "app/Form1.h"
 #include "common/YieldGaps.h"
-#include "core/CodePageSettings.h"
 #include "core/ListViewModel.h"
 #include "documents/NativeDocumentReader.h"
 #include "fakes/TestServices.h"
+#include "platform/CodePageSettings.h"
 
 #include <QApplication>
 #include <QDirIterator>

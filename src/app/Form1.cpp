@@ -4,12 +4,12 @@
 #include "ResultsDelegate.h"
 #include "SampleFiles.h"
 #include "core/IgnoringFailures.h"
-#include "core/PathChecks.h"
 #include "counting/CountRunHandlers.h"
 #include "counting/ResultsColumns.h"
 #include "filelist/FileListHandlers.h"
 #include "filelist/ListReordering.h"
 #include "output/OutputHandlers.h"
+#include "platform/PathChecks.h"
 #include "widgets/ListViewWidget.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "ResultsDelegate.h"
 
 #include "CharacterLabels.h"
-#include "core/CharacterKey.h"
 #include "core/ListViewModel.h"
+#include "counting/CharacterKey.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,15 +1,15 @@
 #include "SampleFiles.h"
 
 #include "core/CodeLocations.h"
-#include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
-#include "core/PathChecks.h"
 #include "core/Services.h"
-#include "filelist/AddFolder.h"
+#include "filelist/PathTests.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/CodePageSettings.h"
+#include "platform/PathChecks.h"
 #include "platform/seams/Desktop.h"
 #include "platform/seams/SettingsStore.h"
 

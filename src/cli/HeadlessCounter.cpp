@@ -1,27 +1,22 @@
 #include "HeadlessCounter.h"
 
-#include "ConsoleServices.h"
+#include "CodePageSetting.h"
 #include "CountInputs.h"
 #include "CountOutput.h"
 #include "CountedRows.h"
 #include "CounterOptions.h"
 #include "CounterReport.h"
 #include "PartialCount.h"
-#include "core/CodePageSettings.h"
-#include "core/ErrorReportBox.h"
-#include "core/HandlerTrap.h"
-#include "core/Services.h"
 #include "counting/CountRun.h"
 #include "counting/InputSource.h"
 #include "documents/NativeDocumentReader.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/CodePageSettings.h"
 #include "platform/Failure.h"
+#include "platform/FailureRecord.h"
 #include "platform/TextEncoding.h"
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
-#include "platform/native/QtEventLoop.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <optional>
@@ -72,8 +67,7 @@ struct CountPages
 CountPages countPages(SettingsStore& settings, const CounterOptions& options)
 {
     const auto settingError = [](const QString& key) {
-        printError(IniSettingsStore::fileName() + u": setting \""_s + key + u"\": "_s +
-                   HandlerTrap::describeCurrentFailure());
+        printError(IniSettingsStore::fileName() + u": setting \""_s + key + u"\": "_s + describeCurrentFailure());
         return ExitStatus{Failed};
     };
     std::optional<AnsiCodePage> codePage;
@@ -151,7 +145,7 @@ template <typename Run> int exitStatusOf(Run&& run)
         printError(failure.message);
         return Failed;
     } catch (...) {
-        printError(HandlerTrap::describeCurrentFailure());
+        printError(describeCurrentFailure());
         return Failed;
     }
 }
@@ -162,18 +156,6 @@ CounterOptions countOptions(const QStringList& arguments)
     if (!options)
         usageError({}, true);
     return *std::move(options);
-}
-
-// The files of the count in order, folders walked as the window walks a dropped folder.
-QStringList listFiles(const QStringList& paths, SettingsStore& settings, FileSystem& fileSystem, CounterReport& report)
-{
-    ConsoleMessages messages(report);
-    NoDesktop desktop;
-    QtEventLoop eventLoop;
-    Services services{messages, desktop,    desktop, desktop, desktop, desktop, eventLoop,
-                      settings, fileSystem, desktop, {},      {},      {},      QCoreApplication::applicationDirPath()};
-    ErrorReportBox errorBox(messages);
-    return filesToCount(paths, services, errorBox);
 }
 
 // Each file's tally handed on as it comes, for a partial count.
@@ -242,7 +224,7 @@ int countFiles(const CounterOptions& options)
 
     CounterReport report;
     PosixFileSystem fileSystem;
-    const QStringList files = listFiles(options.paths, settings, fileSystem, report);
+    const QStringList files = filesToCount(options.paths, fileSystem, pages.codePage, report);
     // A shard may be an empty folder; the merge tells when all of them are.
     if (!options.partial)
         refuseEmptyCount(static_cast<int>(files.size()));

@@ -18,5 +18,7 @@ inline const QString CountWordDocuments = QStringLiteral("in Ostrevan2021/08/31.
 inline const QString ClearFileList = QStringLiteral("in Ostrevan2021/08/31.Form1.PushButton8_Click ");
 inline const QString ClearResults = QStringLiteral("in Ostrevan2021/08/31.Form1.PushButton9_Click ");
 inline const QString LoadSampleFiles = QStringLiteral("in Ostrevan2021/08/31.Form1.PushButton10_Click ");
+// The walk of a folder tree's sub-folders reports under a location of its own.
+inline const QString SubFolderWalk = QStringLiteral("in Brennacottle2021/08/31.AddFolder.GetSubDirectories2016 ");
 
 } // namespace glyphtally::locations

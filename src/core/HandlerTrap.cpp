@@ -1,35 +1,21 @@
 #include "HandlerTrap.h"
 
 #include "ErrorReportBox.h"
-#include "platform/Failure.h"
-
-#include <exception>
-#include <new>
-
-using namespace Qt::StringLiterals;
+#include "platform/FailureRecord.h"
 
 namespace glyphtally {
 
-QString HandlerTrap::describeCurrentFailure()
-{
-    try {
-        throw;
-    } catch (const Failure& failure) {
-        return failure.description();
-    } catch (const std::bad_alloc&) {
-        return u"Out of memory"_s;
-    } catch (const std::exception& other) {
-        return QString::fromLocal8Bit(other.what());
-    } catch (...) {
-        return {};
-    }
-}
+HandlerTrap::HandlerTrap(ErrorReportBox& box, QString location)
+    : LabelledSteps(
+          [&box, location = std::move(location)](int label) { box.show(describeCurrentFailure(), location, label); })
+{}
 
-void HandlerTrap::reportCurrentFailure()
+HandlerTrap::HandlerTrap() : LabelledSteps([](int) { throw; })
+{}
+
+HandlerTrap HandlerTrap::untrapped()
 {
-    if (!box_)
-        throw;
-    box_->show(describeCurrentFailure(), location_, label_);
+    return HandlerTrap();
 }
 
 } // namespace glyphtally

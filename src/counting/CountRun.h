@@ -4,7 +4,7 @@
 #include "CountMode.h"
 #include "FileTallies.h"
 #include "FrequencyTable.h"
-#include "core/FailureRecord.h"
+#include "platform/FailureRecord.h"
 
 #include <QString>
 

@@ -5,13 +5,14 @@
 #include "FileTallies.h"
 #include "ResultRows.h"
 #include "core/CodeLocations.h"
-#include "core/CodePageSettings.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
 #include "core/PacedYield.h"
 #include "core/Services.h"
+#include "platform/CodePageSettings.h"
+#include "platform/FailureRecord.h"
 #include "platform/TextEncoding.h"
 #include "platform/seams/Desktop.h"
 
@@ -74,7 +75,7 @@ auto CountRunHandlers::reportingFailure(const ReadFailureListener& listener, con
         return work();
     } catch (...) {
         if (listener)
-            listener(path, HandlerTrap::describeCurrentFailure());
+            listener(path, describeCurrentFailure());
         throw;
     }
 }

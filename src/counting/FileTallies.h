@@ -3,7 +3,7 @@
 #include "CharacterTally.h"
 #include "FrequencyTable.h"
 #include "InputSource.h"
-#include "core/FailureRecord.h"
+#include "platform/FailureRecord.h"
 #include "platform/seams/FileSystem.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 // "Add All File(s) In Folder": every file with one extension in a folder tree.
 
-#include "AddFolder.h"
+#include "AddFolderTree.h"
 #include "FileListHandlers.h"
 #include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"

@@ -1,16 +1,16 @@
 // "Add Text Or Word Doc File(s)": files chosen in the open dialog.
 
-#include "AddFolder.h"
 #include "FileListHandlers.h"
 #include "NormalizeBackslashes.h"
+#include "PathTests.h"
 #include "core/CodeLocations.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
 #include "core/Messages.h"
-#include "core/PathChecks.h"
 #include "core/Services.h"
 #include "platform/Failure.h"
+#include "platform/PathChecks.h"
 #include "platform/seams/FileDialogs.h"
 
 using namespace Qt::StringLiterals;

@@ -1,13 +1,13 @@
 // Files and folders dropped onto the file list.
 
-#include "AddFolder.h"
+#include "AddFolderTree.h"
 #include "FileListHandlers.h"
 #include "core/HandlerTrap.h"
 #include "core/IgnoringFailures.h"
 #include "core/ListViewModel.h"
 #include "core/MainWindow.h"
-#include "core/PathChecks.h"
 #include "core/Services.h"
+#include "platform/PathChecks.h"
 
 #include <QDropEvent>
 #include <QMimeData>

@@ -1,7 +1,7 @@
 #include "ResultsFormats.h"
 
 #include "ResultsFileLine.h"
-#include "core/CharacterKey.h"
+#include "counting/CharacterKey.h"
 #include "counting/FrequencyTable.h"
 #include "platform/AnsiCodePage.h"
 

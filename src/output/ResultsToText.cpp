@@ -2,8 +2,8 @@
 
 #include "ClipboardRetries.h"
 #include "ListViewCell.h"
-#include "core/CharacterKey.h"
 #include "core/ListViewModel.h"
+#include "counting/CharacterKey.h"
 #include "platform/Failure.h"
 #include "platform/seams/Desktop.h"
 

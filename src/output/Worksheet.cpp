@@ -1,6 +1,6 @@
 #include "Worksheet.h"
 
-#include "core/CharacterKey.h"
+#include "counting/CharacterKey.h"
 #include "platform/Failure.h"
 #include "platform/spreadsheet/XlsxWorkbookWriter.h"
 

@@ -1,7 +1,7 @@
 #include "app/CharacterLabels.h"
 #include "app/Form1.h"
 #include "app/ResultsDelegate.h"
-#include "core/CharacterKey.h"
+#include "counting/CharacterKey.h"
 #include "fakes/WindowOverFakes.h"
 #include "widgets/ListViewWidget.h"
 

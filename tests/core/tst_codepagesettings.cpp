@@ -1,6 +1,6 @@
-#include "core/CodePageSettings.h"
 #include "fakes/Fakes.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/CodePageSettings.h"
 #include "platform/SystemCodePage.h"
 #include "platform/TextEncoding.h"
 

@@ -1,4 +1,3 @@
-#include "core/HandlerTrap.h"
 #include "counting/CharacterTally.h"
 #include "counting/FileTallies.h"
 #include "documents/NativeDocumentReader.h"
@@ -6,6 +5,7 @@
 #include "fakes/ScriptedDocumentReader.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
+#include "platform/FailureRecord.h"
 #include "platform/TextEncoding.h"
 #include "platform/native/PosixFileSystem.h"
 
@@ -101,7 +101,7 @@ QString describe(const CharacterTally& tally)
             rows += QString::number(entry.character, 16) + u':' + QString::number(entry.count) + u' ';
         return rows;
     } catch (...) {
-        return u"fails: "_s + HandlerTrap::describeCurrentFailure();
+        return u"fails: "_s + describeCurrentFailure();
     }
 }
 

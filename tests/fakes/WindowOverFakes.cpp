@@ -1,8 +1,8 @@
 #include "WindowOverFakes.h"
 
-#include "core/CodePageSettings.h"
 #include "core/ErrorReportBox.h"
 #include "documents/NativeDocumentReader.h"
+#include "platform/CodePageSettings.h"
 #include "platform/Failure.h"
 #include "widgets/ListViewWidget.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 
-// Module AddFolder: turning folder trees into entries of the file list, and the tests it
-// applies to names and paths on the way.
+// The tests a folder walk and the file list apply to names and paths.
 
 #include <QString>
 #include <QStringList>
@@ -9,11 +8,7 @@
 namespace glyphtally {
 
 class AnsiCodePage;
-class ErrorReportBox;
 class FileSystem;
-class HandlerTrap;
-class ListViewModel;
-struct Services;
 
 // Names and paths of this many characters or more are beyond the classic file functions.
 inline constexpr int MaxPathLength = 260;
@@ -34,11 +29,7 @@ bool isOpenableFile(FileSystem& fileSystem, const QString& path);
 // none when the folder holds no match or does not exist.
 QStringList filesInFolder(FileSystem& fileSystem, const QString& folder, const QString& pattern);
 
-// Appends to fileList every file of the tree below folder (a path without a trailing
-// separator) that matches pattern, folder by folder breadth-first. Names beginning with "~"
-// and hidden writable files (attributes exactly 34) are skipped. The steps run in the
-// caller's trap, labelled 112 to 130; the sub-folder walk keeps its own.
-void addFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListViewModel& fileList, Services& services,
-                            const QString& folder, const QString& pattern);
+// The folder with the native separator at its end, once.
+QString withSeparator(const QString& folder);
 
 } // namespace glyphtally
