@@ -1,7 +1,7 @@
-#include "core/MainWindow.h"
 #include "counting/CharacterTally.h"
 #include "counting/ExchangeSortOrder.h"
 #include "platform/AnsiCodePage.h"
+#include "window/WindowControls.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // through the real window and workbook writer, with a stand-in spreadsheet program, and
 // measures the longest stretch in which the window could not repaint.
 
-#include "app/Form1.h"
-#include "core/ListViewModel.h"
 #include "fakes/TestServices.h"
+#include "window/ListViewModel.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,7 +39,7 @@ void ExportFullResultsToWorkbook(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         TestServices ts;
-        Form1 form(ts.services());
+        MainWindow form(ts.services());
         form.startUp();
         form.resultsList().addItems(fullResults());
         QElapsedTimer clock;

@@ -5,12 +5,12 @@
 //
 //     count_run_driver FOLDER text|word [separate]
 
-#include "app/Form1.h"
 #include "common/YieldGaps.h"
-#include "core/ListViewModel.h"
 #include "documents/NativeDocumentReader.h"
 #include "fakes/TestServices.h"
 #include "platform/CodePageSettings.h"
+#include "window/ListViewModel.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
 
     TestServices ts;
     ts.makeDocumentReader = [&ts] { return std::make_unique<NativeDocumentReader>(configuredCodePage(ts.settings)); };
-    Form1 form(ts.services());
+    MainWindow form(ts.services());
     form.startUp();
     form.show();
     form.findChild<QRadioButton*>(separate ? u"Option1"_s : u"Option2"_s)->setChecked(true);

@@ -1,7 +1,7 @@
 #include "ExchangeSortOrder.h"
 
 #include "CharacterTally.h"
-#include "core/MainWindow.h"
+#include "ProgressDisplay.h"
 
 #include <algorithm>
 #include <numeric>

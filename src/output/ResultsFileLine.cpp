@@ -4,18 +4,6 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
-QString resultsFileLine(const ListViewModel::Item& row, CountMode mode)
-{
-    const QString first = row.subItems.value(0);
-    const QString second = row.subItems.value(1);
-    QString line;
-    if (mode == CountMode::SeparateCountsPerFile)
-        appendResultsFileLine(line, {row.text, first, second});
-    else
-        appendResultsFileLine(line, {row.text, first});
-    return line;
-}
-
 void appendResultsFileLine(QString& text, std::initializer_list<QStringView> cells)
 {
     // A line of its own is made in one piece; appended to a longer text, the text's own

@@ -1,18 +1,14 @@
 #pragma once
 
-#include "core/ListViewModel.h"
-#include "core/MainWindow.h"
-
+#include <QString>
 #include <QStringView>
 
 #include <initializer_list>
 
 namespace glyphtally {
 
-// One line of the results text file: the row's cells as they stand, joined by tabs, ended
-// by CR LF; three cells in separate counts, two in one count over all files.
-QString resultsFileLine(const ListViewModel::Item& row, CountMode mode);
-// The same line from its cells, appended.
+// One line of the results text file, appended: the row's cells as they stand, joined by
+// tabs, ended by CR LF.
 void appendResultsFileLine(QString& text, std::initializer_list<QStringView> cells);
 
 } // namespace glyphtally

@@ -1,6 +1,6 @@
 #include "HeadlessWindow.h"
 
-#include "counting/ResultsColumns.h"
+#include "window/ResultsColumns.h"
 
 namespace glyphtally {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/ListViewModel.h"
-#include "core/MainWindow.h"
+#include "window/ListViewModel.h"
+#include "window/WindowControls.h"
 
 namespace glyphtally {
 
 // The main window's state without any widget: both lists, the option buttons, the pointer,
 // the count-run flag and the progress bar's values. Lets a count run work where no window
 // is shown, for the tests of the row making.
-class HeadlessWindow final : public MainWindow, private ProgressDisplay
+class HeadlessWindow final : public WindowControls, private ProgressDisplay
 {
 public:
     explicit HeadlessWindow(CountMode mode, QString title = {});
@@ -16,8 +16,8 @@ public:
     QString applicationTitle() const override { return title_; }
     ListViewModel& fileList() override { return fileList_; }
     ListViewModel& resultsList() override { return resultsList_; }
-    int mousePointer() const override { return mousePointer_; }
-    void setMousePointer(int value) override { mousePointer_ = value; }
+    MousePointer mousePointer() const override { return mousePointer_; }
+    void setMousePointer(MousePointer pointer) override { mousePointer_ = pointer; }
     bool countRunFlag() const override { return countRunFlag_; }
     void setCountRunFlag(bool running) override { countRunFlag_ = running; }
     bool separateCountsSelected() const override { return separateCounts_; }
@@ -42,7 +42,7 @@ private:
     QString title_;
     ListViewModel fileList_{false};
     ListViewModel resultsList_{true};
-    int mousePointer_ = pointers::Default;
+    MousePointer mousePointer_ = pointers::Default;
     bool countRunFlag_ = false;
     bool separateCounts_ = false;
     bool oneCount_ = false;

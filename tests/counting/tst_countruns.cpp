@@ -1,7 +1,7 @@
-#include "core/ErrorReportBox.h"
 #include "fakes/ScriptedDocumentReader.h"
 #include "fakes/WindowOverFakes.h"
 #include "platform/Failure.h"
+#include "window/ErrorReportBox.h"
 
 #include <QFile>
 #include <QRadioButton>

@@ -1,10 +1,10 @@
 #include "HeadlessWindow.h"
 #include "counting/CharacterTally.h"
 #include "counting/ExchangeSortOrder.h"
-#include "counting/ResultRows.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
 #include "platform/TextEncoding.h"
+#include "window/ResultRows.h"
 
 #include <QRandomGenerator>
 #include <QTest>

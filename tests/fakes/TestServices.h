@@ -2,7 +2,7 @@
 
 #include "Fakes.h"
 #include "FaultyFileSystem.h"
-#include "core/Services.h"
+#include "window/Services.h"
 
 #include <QTemporaryDir>
 

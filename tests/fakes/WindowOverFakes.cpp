@@ -1,10 +1,10 @@
 #include "WindowOverFakes.h"
 
-#include "core/ErrorReportBox.h"
 #include "documents/NativeDocumentReader.h"
 #include "platform/CodePageSettings.h"
 #include "platform/Failure.h"
-#include "widgets/ListViewWidget.h"
+#include "window/ErrorReportBox.h"
+#include "window/ListViewWidget.h"
 
 #include <QFile>
 #include <QPushButton>

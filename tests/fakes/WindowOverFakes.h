@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TestServices.h"
-#include "app/Form1.h"
-#include "core/ListViewModel.h"
-#include "widgets/ListViewWidget.h"
+#include "window/ListViewModel.h"
+#include "window/ListViewWidget.h"
+#include "window/MainWindow.h"
 
 #include <QByteArray>
 #include <QString>
@@ -82,7 +82,7 @@ public:
 
     TestServices ts;
     QTemporaryDir folder;
-    Form1 form{ts.services()};
+    MainWindow form{ts.services()};
 };
 
 } // namespace glyphtally

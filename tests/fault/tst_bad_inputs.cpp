@@ -6,9 +6,9 @@
 #include "documents/WordTestDocuments.h"
 #include "fakes/WindowOverFakes.h"
 
-#include "core/ErrorReportBox.h"
 #include "platform/Failure.h"
 #include "platform/native/IniSettingsStore.h"
+#include "window/ErrorReportBox.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -455,9 +455,10 @@ private slots:
         TestServices ts;
         IniSettingsStore settings;
         const Services fakes = ts.services();
-        Form1 form(Services{fakes.messages, fakes.inputBox, fakes.fileDialogs, fakes.folderBrowser, fakes.clipboard,
-                            fakes.shell, fakes.eventLoop, settings, fakes.fileSystem, fakes.spreadsheet,
-                            fakes.makeDocumentReader, fakes.random, fakes.endProgram, fakes.programFolder});
+        MainWindow form(Services{fakes.messages, fakes.inputBox, fakes.fileDialogs, fakes.folderBrowser,
+                                 fakes.clipboard, fakes.shell, fakes.eventLoop, settings, fakes.fileSystem,
+                                 fakes.spreadsheet, fakes.makeDocumentReader, fakes.random, fakes.endProgram,
+                                 fakes.programFolder});
         form.startUp();
         ts.inputBox.queueAnswer(u"doc"_s);
         findControl<QPushButton>(form, u"PushButton5"_s)->click(); // the folder browser is cancelled

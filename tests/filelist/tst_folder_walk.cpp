@@ -2,14 +2,14 @@
 // rules on names, attributes, refused listings and links, and the file tests on the way.
 
 #include "FileListTestSupport.h"
-#include "core/CodeLocations.h"
-#include "core/ErrorReportBox.h"
-#include "core/HandlerTrap.h"
-#include "core/ListViewModel.h"
 #include "fakes/TestServices.h"
-#include "filelist/AddFolderTree.h"
 #include "filelist/FolderWalk.h"
 #include "platform/AnsiCodePage.h"
+#include "window/AddFolderTree.h"
+#include "window/CodeLocations.h"
+#include "window/ErrorReportBox.h"
+#include "window/HandlerTrap.h"
+#include "window/ListViewModel.h"
 
 #include <QDir>
 #include <QFile>

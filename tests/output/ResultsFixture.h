@@ -2,9 +2,9 @@
 
 // Rows put straight into the window's results list, as a count would leave them.
 
-#include "core/ListViewModel.h"
 #include "fakes/WindowOverFakes.h"
 #include "platform/Failure.h"
+#include "window/ListViewModel.h"
 
 #include <QList>
 #include <QMetaType>

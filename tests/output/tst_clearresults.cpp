@@ -1,5 +1,5 @@
 #include "ResultsFixture.h"
-#include "widgets/ListViewWidget.h"
+#include "window/ListViewWidget.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "ResultsFixture.h"
-#include "output/ResultsToText.h"
+#include "window/ResultsToText.h"
 
 #include <QTest>
 

@@ -215,9 +215,9 @@ private slots:
         TestServices ts;
         UnstartableProgram program;
         const Services fake = ts.services();
-        Form1 form(Services{fake.messages, fake.inputBox, fake.fileDialogs, fake.folderBrowser, fake.clipboard,
-                            fake.shell, fake.eventLoop, fake.settings, fake.fileSystem, program,
-                            fake.makeDocumentReader, fake.random, fake.endProgram, fake.programFolder});
+        MainWindow form(Services{fake.messages, fake.inputBox, fake.fileDialogs, fake.folderBrowser, fake.clipboard,
+                                 fake.shell, fake.eventLoop, fake.settings, fake.fileSystem, program,
+                                 fake.makeDocumentReader, fake.random, fake.endProgram, fake.programFolder});
         form.startUp();
         ts.messages.clear();
         fillList(form.resultsList(), {{{u"e"_s, u"1"_s}, true}});

@@ -1,0 +1,46 @@
+// "Add All File(s) In Folder": every file with one extension in a folder tree.
+
+#include "AddFolderTree.h"
+#include "FileListHandlers.h"
+#include "platform/seams/FileDialogs.h"
+#include "platform/seams/MessageBoxes.h"
+#include "platform/seams/SettingsStore.h"
+#include "window/CodeLocations.h"
+#include "window/HandlerTrap.h"
+#include "window/Services.h"
+#include "window/WindowControls.h"
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+void FileListHandlers::addFolderTree()
+{
+    HandlerTrap step(errorBox_, locations::AddFolderTree);
+    SettingsStore& settings = services_.settings;
+
+    const QString extension = step(100, [&] {
+                                  return services_.inputBox.ask(
+                                      u"Enter file extension to load:"_s + u"\r\r"_s +
+                                          u"(* for all files, txt for all txt files, doc for all doc files, etc.)"_s,
+                                      window_.applicationTitle(), settings.read(u"Extension"_s, u"txt"_s));
+                              }).value_or(QString());
+    if (extension.isEmpty())
+        return;
+    step(104, [&] { settings.write(u"Extension"_s, extension); });
+
+    const QString folder = step(106, [&] {
+                               return services_.folderBrowser.browse(u"Please select folder:"_s,
+                                                                     settings.read(u"LastFolder"_s, QString()));
+                           }).value_or(QString());
+    if (folder.isEmpty())
+        return;
+    step(334, [&] { settings.write(u"LastFolder"_s, folder); });
+
+    step(110, [&] { window_.setMousePointer(pointers::Hourglass); });
+    // "*" gives "*.*", every file; "txt" gives "*.txt".
+    addFilesFromFolderTree(step, errorBox_, window_.fileList(), services_, folder, u"*."_s + extension);
+    step(132, [&] { window_.setMousePointer(pointers::Default); });
+}
+
+} // namespace glyphtally
