@@ -3,8 +3,8 @@
 // measures the longest stretch in which the window could not repaint.
 
 #include "fakes/TestServices.h"
-#include "window/ListViewModel.h"
 #include "window/MainWindow.h"
+#include "window/ResultsListModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,13 +23,16 @@ namespace {
 
 constexpr int Rows = 65536;
 
-std::vector<ListViewModel::Item> fullResults()
+// Every code unit but the space, which is never a row, all ticked.
+void fillWithFullResults(ResultsListModel& results)
 {
-    std::vector<ListViewModel::Item> items;
-    items.reserve(Rows);
+    FrequencyTable table;
+    table.entries.reserve(Rows);
     for (int code = 0; code < Rows; ++code)
-        items.push_back({QString(QChar(static_cast<char16_t>(code))), {QString::number(Rows - code)}, true});
-    return items;
+        table.entries.push_back({static_cast<char32_t>(code), Rows - code});
+    results.appendTable(table, {}, CountMode::OneCountForAllFiles);
+    for (int number = 1; number <= results.itemCount(); ++number)
+        results.setChecked(number, true);
 }
 
 void ExportFullResultsToWorkbook(benchmark::State& state)
@@ -41,7 +44,7 @@ void ExportFullResultsToWorkbook(benchmark::State& state)
         TestServices ts;
         MainWindow form(ts.services());
         form.startUp();
-        form.resultsList().addItems(fullResults());
+        fillWithFullResults(form.resultsList());
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 longest = 0;

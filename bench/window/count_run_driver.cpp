@@ -9,7 +9,7 @@
 #include "documents/NativeDocumentReader.h"
 #include "fakes/TestServices.h"
 #include "platform/CodePageSettings.h"
-#include "window/ListViewModel.h"
+#include "window/FileListModel.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -66,10 +66,7 @@ int main(int argc, char* argv[])
     form.startUp();
     form.show();
     form.findChild<QRadioButton*>(separate ? u"Option1"_s : u"Option2"_s)->setChecked(true);
-    std::vector<ListViewModel::Item> entries;
-    for (const QString& path : filesOfTree(folder))
-        entries.push_back({path, {}, false});
-    form.fileList().addItems(std::move(entries));
+    form.fileList().addItems(filesOfTree(folder));
     PaintCounter progressPaints;
     form.findChild<QProgressBar*>(u"ProgressBar1"_s)->installEventFilter(&progressPaints);
     QApplication::processEvents();

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <QStringView>
+#include "ResultCells.h"
 
-#include <initializer_list>
+#include <QString>
 
 namespace glyphtally {
 
-// One line of the results text file, appended: the row's cells as they stand, joined by
-// tabs, ended by CR LF.
-void appendResultsFileLine(QString& text, std::initializer_list<QStringView> cells);
+// One line of the results text file (and of the counter's tsv), appended: the row's cells in
+// the mode's columns as they stand, joined by tabs, ended by CR LF.
+void appendResultsFileLine(QString& text, const ResultRow& row, CountMode mode);
 
 } // namespace glyphtally

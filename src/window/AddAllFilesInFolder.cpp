@@ -6,6 +6,7 @@
 #include "platform/seams/MessageBoxes.h"
 #include "platform/seams/SettingsStore.h"
 #include "window/CodeLocations.h"
+#include "window/FileListModel.h"
 #include "window/HandlerTrap.h"
 #include "window/Services.h"
 #include "window/WindowControls.h"

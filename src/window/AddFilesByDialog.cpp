@@ -7,6 +7,7 @@
 #include "platform/PathChecks.h"
 #include "platform/seams/FileDialogs.h"
 #include "window/CodeLocations.h"
+#include "window/FileListModel.h"
 #include "window/HandlerTrap.h"
 #include "window/ListViewModel.h"
 #include "window/Messages.h"

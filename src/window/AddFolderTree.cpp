@@ -6,8 +6,8 @@
 #include "platform/seams/Desktop.h"
 #include "window/CodeLocations.h"
 #include "window/ErrorReportBox.h"
+#include "window/FileListModel.h"
 #include "window/HandlerTrap.h"
-#include "window/ListViewModel.h"
 #include "window/PacedYield.h"
 #include "window/Services.h"
 
@@ -23,7 +23,7 @@ namespace {
 class FileListEntries final : public FolderWalkObserver
 {
 public:
-    FileListEntries(HandlerTrap& callerStep, ErrorReportBox& errorBox, ListViewModel& fileList, EventLoop& eventLoop)
+    FileListEntries(HandlerTrap& callerStep, ErrorReportBox& errorBox, FileListModel& fileList, EventLoop& eventLoop)
         : callerStep_(callerStep), errorBox_(errorBox), fileList_(fileList), eventLoop_(eventLoop)
     {}
 
@@ -53,14 +53,14 @@ public:
 private:
     HandlerTrap& callerStep_;
     ErrorReportBox& errorBox_;
-    ListViewModel& fileList_;
+    FileListModel& fileList_;
     EventLoop& eventLoop_;
     std::optional<PacedYield> pacedYield_;
 };
 
 } // namespace
 
-void addFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListViewModel& fileList, Services& services,
+void addFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, FileListModel& fileList, Services& services,
                             const QString& folder, const QString& pattern)
 {
     FileListEntries entries(step, errorBox, fileList, services.eventLoop);

@@ -6,7 +6,7 @@ namespace glyphtally {
 
 class ErrorReportBox;
 class HandlerTrap;
-class ListViewModel;
+class FileListModel;
 struct Services;
 
 // Appends to fileList every file of the tree below folder (a path without a trailing
@@ -14,7 +14,7 @@ struct Services;
 // steps that list the files run in the caller's trap, labelled 114 to 128; the walk of the
 // sub-folders shows its failures in the error box under its own code location. The events
 // are handled at every step of the sub-folder walk, and every few milliseconds after it.
-void addFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, ListViewModel& fileList, Services& services,
+void addFilesFromFolderTree(HandlerTrap& step, ErrorReportBox& errorBox, FileListModel& fileList, Services& services,
                             const QString& folder, const QString& pattern);
 
 } // namespace glyphtally

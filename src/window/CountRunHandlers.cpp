@@ -9,10 +9,12 @@
 #include "platform/TextEncoding.h"
 #include "platform/seams/Desktop.h"
 #include "window/CodeLocations.h"
+#include "window/FileListModel.h"
 #include "window/HandlerTrap.h"
 #include "window/ListViewModel.h"
 #include "window/Messages.h"
 #include "window/PacedYield.h"
+#include "window/ResultsListModel.h"
 #include "window/Services.h"
 #include "window/WindowControls.h"
 

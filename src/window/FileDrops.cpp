@@ -3,6 +3,7 @@
 #include "AddFolderTree.h"
 #include "FileListHandlers.h"
 #include "platform/PathChecks.h"
+#include "window/FileListModel.h"
 #include "window/HandlerTrap.h"
 #include "window/IgnoringFailures.h"
 #include "window/ListViewModel.h"
@@ -61,7 +62,7 @@ void FileListHandlers::addDroppedFiles(QDropEvent* event)
     }
     event->acceptProposedAction();
     HandlerTrap untrapped = HandlerTrap::untrapped();
-    ListViewModel& fileList = window_.fileList();
+    FileListModel& fileList = window_.fileList();
     // A drop reports nothing of its own: a failure ends it, and the entries added so far stay.
     ignoringFailures([&] {
         // A folder is walked with a folder list of its own; anything else, also a path

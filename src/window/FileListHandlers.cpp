@@ -1,6 +1,7 @@
 #include "FileListHandlers.h"
 
 #include "window/CodeLocations.h"
+#include "window/FileListModel.h"
 #include "window/HandlerTrap.h"
 #include "window/IgnoringFailures.h"
 #include "window/ListViewModel.h"

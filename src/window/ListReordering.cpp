@@ -1,8 +1,8 @@
 #include "ListReordering.h"
 
 #include "DragPointer.h"
+#include "window/FileListModel.h"
 #include "window/IgnoringFailures.h"
-#include "window/ListViewModel.h"
 #include "window/ListViewWidget.h"
 #include "window/WindowControls.h"
 
@@ -43,7 +43,7 @@ void ListReordering::moveOver(QPoint position)
         const std::optional<int> overItem = list_.itemAt(position);
         if (!overItem || !held_.isValid())
             return;
-        ListViewModel& entries = list_.listModel();
+        FileListModel& entries = window_.fileList();
         if (entries.itemText(held_.row() + 1) == entries.itemText(*overItem))
             return;
         exchangeWithHeld(*overItem);
@@ -60,7 +60,7 @@ void ListReordering::disarm()
 
 void ListReordering::exchangeWithHeld(int overItem)
 {
-    ListViewModel& entries = list_.listModel();
+    FileListModel& entries = window_.fileList();
     const int held = held_.row() + 1;
     const QString heldText = entries.itemText(held);
     entries.setItemText(held, entries.itemText(overItem));
@@ -73,7 +73,7 @@ void ListReordering::exchangeWithHeld(int overItem)
 // a row of the bottom edge the entry below; in between nothing scrolls.
 void ListReordering::showNeighbourNearEdge(int overItem, QPoint position)
 {
-    const ListViewModel& entries = list_.listModel();
+    const FileListModel& entries = window_.fileList();
     const int rowHeight = list_.visualRect(entries.index(overItem - 1, 0)).height();
     if (position.y() < rowHeight) {
         if (overItem >= 2)

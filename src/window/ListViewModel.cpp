@@ -2,8 +2,6 @@
 
 #include "platform/Failure.h"
 
-#include <algorithm>
-
 namespace glyphtally {
 
 namespace {
@@ -58,79 +56,39 @@ void ListViewModel::checkItemNumber(int number) const
         throw Failure::indexOutOfBounds();
 }
 
-void ListViewModel::checkColumnNumber(int number) const
-{
-    if (number < 1 || number > columnHeaderCount())
-        throw Failure::indexOutOfBounds();
-}
-
-void ListViewModel::addItem(const QString& text)
-{
-    items_.push_back({text, {}, false});
-    showAddedRowsSoon();
-}
-
-void ListViewModel::addItems(std::vector<Item> items)
-{
-    if (items.empty())
-        return;
-    BlockTotals totals;
-    const int block = static_cast<int>(blocks_.size());
-    for (Item& it : items) {
-        it.block = block;
-        const qint64 count = it.subItems.isEmpty() ? 0 : it.subItems.back().toLongLong();
-        totals.largest = std::max(totals.largest, count);
-        totals.total += std::max<qint64>(count, 0);
-    }
-    blocks_.push_back(totals);
-    items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
-    showAddedRowsSoon();
-}
-
-std::optional<ListViewModel::BlockTotals> ListViewModel::blockTotals(int number) const
-{
-    const int block = item(number).block;
-    if (block < 0)
-        return std::nullopt;
-    return blocks_[static_cast<std::size_t>(block)];
-}
-
-const ListViewModel::Item& ListViewModel::item(int number) const
-{
-    checkItemNumber(number);
-    return items_[static_cast<std::size_t>(number - 1)];
-}
-
 QString ListViewModel::itemText(int number) const
 {
-    return item(number).text;
-}
-
-void ListViewModel::setItemText(int number, const QString& text)
-{
     checkItemNumber(number);
-    items_[static_cast<std::size_t>(number - 1)].text = text;
-    if (const QModelIndex changed = shownIndex(number, 0); changed.isValid())
-        emit dataChanged(changed, changed, {Qt::DisplayRole});
+    return cellText(number - 1, 0);
 }
 
 QString ListViewModel::subItem(int number, int subItemNumber) const
 {
-    const Item& it = item(number);
+    checkItemNumber(number);
     if (subItemNumber < 1)
         throw Failure::indexOutOfBounds();
-    return subItemNumber <= it.subItems.size() ? it.subItems[subItemNumber - 1] : QString();
+    return subItemNumber < cellCount(number - 1) ? cellText(number - 1, subItemNumber) : QString();
+}
+
+QStringList ListViewModel::cells(int number) const
+{
+    checkItemNumber(number);
+    QStringList texts;
+    for (int cell = 0; cell < cellCount(number - 1); ++cell)
+        texts << cellText(number - 1, cell);
+    return texts;
 }
 
 bool ListViewModel::isChecked(int number) const
 {
-    return item(number).checked;
+    checkItemNumber(number);
+    return heldTicked(number - 1);
 }
 
 void ListViewModel::setChecked(int number, bool checked)
 {
     checkItemNumber(number);
-    items_[static_cast<std::size_t>(number - 1)].checked = checked;
+    setHeldTicked(number - 1, checked);
     if (const QModelIndex changed = shownIndex(number, 0); changed.isValid())
         emit dataChanged(changed, changed, {Qt::CheckStateRole});
 }
@@ -140,7 +98,7 @@ void ListViewModel::removeItem(int number)
     checkItemNumber(number);
     showAddedRows();
     beginRemoveRows({}, number - 1, number - 1);
-    items_.erase(items_.begin() + (number - 1));
+    eraseHeld(number - 1);
     --shownRows_;
     endRemoveRows();
 }
@@ -149,8 +107,7 @@ void ListViewModel::removeAllItems()
 {
     beginResetModel();
     showTimer_.stop();
-    items_.clear();
-    blocks_.clear();
+    clearHeld();
     shownRows_ = 0;
     endResetModel();
 }
@@ -159,44 +116,31 @@ QStringList ListViewModel::itemTexts() const
 {
     QStringList texts;
     texts.reserve(itemCount());
-    for (const Item& it : items_)
-        texts << it.text;
+    for (int index = 0; index < itemCount(); ++index)
+        texts << cellText(index, 0);
     return texts;
 }
 
 void ListViewModel::addColumn(const QString& caption)
 {
     beginInsertColumns({}, columnHeaderCount(), columnHeaderCount());
-    columns_.push_back({caption, 1440});
+    captions_.push_back(caption);
     endInsertColumns();
-    emit columnWidthChanged(columnHeaderCount() - 1, columns_.back().widthTwips);
-}
-
-void ListViewModel::setColumnWidth(int number, int twips)
-{
-    checkColumnNumber(number);
-    columns_[static_cast<std::size_t>(number - 1)].widthTwips = twips;
-    emit columnWidthChanged(number - 1, twips);
 }
 
 QString ListViewModel::columnCaption(int number) const
 {
-    checkColumnNumber(number);
-    return columns_[static_cast<std::size_t>(number - 1)].caption;
-}
-
-int ListViewModel::columnWidth(int number) const
-{
-    checkColumnNumber(number);
-    return columns_[static_cast<std::size_t>(number - 1)].widthTwips;
+    if (number < 1 || number > columnHeaderCount())
+        throw Failure::indexOutOfBounds();
+    return captions_[static_cast<std::size_t>(number - 1)];
 }
 
 void ListViewModel::removeAllColumns()
 {
-    if (columns_.empty())
+    if (captions_.empty())
         return;
     beginRemoveColumns({}, 0, columnHeaderCount() - 1);
-    columns_.clear();
+    captions_.clear();
     endRemoveColumns();
 }
 
@@ -214,11 +158,10 @@ QVariant ListViewModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= shownRowCount())
         return {};
-    const Item& it = items_[static_cast<std::size_t>(index.row())];
     if (role == Qt::DisplayRole)
-        return index.column() == 0 ? it.text : it.subItems.value(index.column() - 1);
+        return index.column() < cellCount(index.row()) ? cellText(index.row(), index.column()) : QString();
     if (role == Qt::CheckStateRole && checkBoxes_ && index.column() == 0)
-        return it.checked ? Qt::Checked : Qt::Unchecked;
+        return heldTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
     return {};
 }
 
@@ -233,7 +176,7 @@ bool ListViewModel::setData(const QModelIndex& index, const QVariant& value, int
 QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnHeaderCount())
-        return columns_[static_cast<std::size_t>(section)].caption;
+        return captions_[static_cast<std::size_t>(section)];
     return {};
 }
 

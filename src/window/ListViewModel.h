@@ -6,16 +6,14 @@
 #include <QStringList>
 #include <QTimer>
 
-#include <deque>
-#include <optional>
 #include <vector>
 
 namespace glyphtally {
 
-// The list view control both lists are made of: items numbered from 1 in display order,
-// each with a text, sub-items numbered from 1 and, where the list has check boxes, a tick.
-// Column headers carry a caption and a width in twips. Numbers that name no item fail
-// with "Index out of bounds".
+// The list view control both lists are made of, as its handlers see it: items numbered from
+// 1 in display order, each with cells numbered from 1 (the item's text, then its sub-items),
+// and, where the list has check boxes, a tick; column headers with a caption. Numbers that
+// name no item fail with "Index out of bounds". What the items hold is the subclass's.
 //
 // Items added to a long list reach the views in batches, at most a few times a second:
 // a tree view lays out every row again at each insertion, which for a million rows added
@@ -25,39 +23,13 @@ class ListViewModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    struct Item
-    {
-        QString text;
-        QStringList subItems; // sub-item n is subItems[n - 1]; missing ones read as empty
-        bool checked = false;
-        int block = -1; // which batch of rows brought it in; -1 for a single item
-    };
-
-    // What the rows of one batch (one count's table) add up to in their last column.
-    struct BlockTotals
-    {
-        qint64 largest = 0;
-        qint64 total = 0;
-    };
-
-    struct Column
-    {
-        QString caption;
-        int widthTwips = 1440;
-    };
-
-    explicit ListViewModel(bool checkBoxes, QObject* parent = nullptr);
-
     // Items
-    int itemCount() const { return static_cast<int>(items_.size()); }
-    void addItem(const QString& text);
-    void addItems(std::vector<Item> items); // one insertion and one block, for long runs of rows
-    // The totals of the block that item number holds, if it came in a batch.
-    std::optional<BlockTotals> blockTotals(int number) const;
-    const Item& item(int number) const;
+    int itemCount() const { return heldCount(); }
     QString itemText(int number) const;
-    void setItemText(int number, const QString& text);
+    // Sub-item n is cell n + 1; one the item does not have reads as empty.
     QString subItem(int number, int subItemNumber) const;
+    // Every cell the item has, its text first.
+    QStringList cells(int number) const;
     bool isChecked(int number) const;
     void setChecked(int number, bool checked);
     void removeItem(int number);
@@ -65,11 +37,9 @@ public:
     QStringList itemTexts() const;
 
     // Columns
-    int columnHeaderCount() const { return static_cast<int>(columns_.size()); }
+    int columnHeaderCount() const { return static_cast<int>(captions_.size()); }
     void addColumn(const QString& caption);
-    void setColumnWidth(int number, int twips);
     QString columnCaption(int number) const;
-    int columnWidth(int number) const;
     void removeAllColumns();
 
     // QAbstractItemModel
@@ -80,26 +50,32 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-signals:
-    void columnWidthChanged(int section, int twips);
-
-public:
     // Tells the views of every item added so far.
     void showAddedRows();
 
-private:
+protected:
+    ListViewModel(bool checkBoxes, QObject* parent);
+
+    // What a subclass holds, by index from 0; cells from 0.
+    virtual int heldCount() const = 0;
+    virtual int cellCount(int index) const = 0;
+    virtual QString cellText(int index, int cell) const = 0;
+    virtual bool heldTicked(int) const { return false; }
+    virtual void setHeldTicked(int, bool) {}
+    virtual void eraseHeld(int index) = 0;
+    virtual void clearHeld() = 0;
+
+    // After items were appended: the views learn of them soon.
     void showAddedRowsSoon();
-    // Rows the views know of, and the index of a changed one they know, or none.
-    int shownRowCount() const { return shownRows_; }
+    // The index of an item the views know of, or an invalid one.
     QModelIndex shownIndex(int number, int column) const;
     void checkItemNumber(int number) const;
-    void checkColumnNumber(int number) const;
+
+private:
+    int shownRowCount() const { return shownRows_; }
 
     bool checkBoxes_;
-    // A deque: a list of millions of rows grows without moving them all at once.
-    std::deque<Item> items_;
-    std::vector<Column> columns_;
-    std::vector<BlockTotals> blocks_;
+    std::vector<QString> captions_;
     int shownRows_ = 0;
     QElapsedTimer sinceShown_;
     QTimer showTimer_;

@@ -25,8 +25,26 @@ ListViewWidget::ListViewWidget(ListViewModel& model, QWidget* parent) : QTreeVie
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);
     viewport()->setMouseTracking(true);
-    connect(&model_, &ListViewModel::columnWidthChanged, this,
-            [this](int section, int twips) { header()->resizeSection(section, twips / TwipsPerPixel); });
+    connect(&model_, &QAbstractItemModel::columnsInserted, this, [this](const QModelIndex&, int first, int last) {
+        widthsInTwips_.insert(widthsInTwips_.begin() + first, static_cast<std::size_t>(last - first + 1),
+                              DefaultColumnTwips);
+        for (int section = first; section <= last; ++section)
+            header()->resizeSection(section, DefaultColumnTwips / TwipsPerPixel);
+    });
+    connect(&model_, &QAbstractItemModel::columnsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        widthsInTwips_.erase(widthsInTwips_.begin() + first, widthsInTwips_.begin() + last + 1);
+    });
+}
+
+void ListViewWidget::setColumnWidthInTwips(int number, int twips)
+{
+    widthsInTwips_.at(static_cast<std::size_t>(number - 1)) = twips;
+    header()->resizeSection(number - 1, twips / TwipsPerPixel);
+}
+
+int ListViewWidget::columnWidthInTwips(int number) const
+{
+    return widthsInTwips_.at(static_cast<std::size_t>(number - 1));
 }
 
 std::optional<int> ListViewWidget::itemAt(QPoint viewportPoint) const

@@ -3,14 +3,15 @@
 #include <QTreeView>
 
 #include <optional>
+#include <vector>
 
 namespace glyphtally {
 
 class ListViewModel;
 
 // The list view control on screen: report view with column headers, uniform rows (a
-// million rows must scroll smoothly), column widths taken from the model in twips. It
-// reports the events the handlers use; it decides nothing itself.
+// million rows must scroll smoothly), column widths set in twips as the window's layout
+// gives them. It reports the events the handlers use; it decides nothing itself.
 class ListViewWidget : public QTreeView
 {
     Q_OBJECT
@@ -19,6 +20,10 @@ public:
     explicit ListViewWidget(ListViewModel& model, QWidget* parent = nullptr);
 
     ListViewModel& listModel() const { return model_; }
+
+    // Column widths, columns numbered from 1; a new column is 1440 twips wide.
+    void setColumnWidthInTwips(int number, int twips);
+    int columnWidthInTwips(int number) const;
 
     // The item under a point of the viewport, numbered from 1.
     std::optional<int> itemAt(QPoint viewportPoint) const;
@@ -50,7 +55,10 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    static constexpr int DefaultColumnTwips = 1440;
+
     ListViewModel& model_;
+    std::vector<int> widthsInTwips_;
 };
 
 inline constexpr int TwipsPerPixel = 15;

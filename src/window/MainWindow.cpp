@@ -42,8 +42,8 @@ QFont arial(double points)
 MainWindow::MainWindow(Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      services_(std::move(services)), errorBox_(services_.messages), fileListModel_(new ListViewModel(false, this)),
-      resultsListModel_(new ListViewModel(true, this))
+      services_(std::move(services)), errorBox_(services_.messages), fileListModel_(new FileListModel(this)),
+      resultsListModel_(new ResultsListModel(this))
 {
     setObjectName(u"Form1"_s);
     setFixedSize(8040 / TwipsPerPixel, 8475 / TwipsPerPixel);
@@ -172,7 +172,7 @@ void MainWindow::connectHandlers()
     const auto selectingMode = [this](CountMode mode) {
         return [this, mode](bool selected) {
             if (selected)
-                ignoringFailures([&] { selectCountMode(*resultsListModel_, mode); });
+                ignoringFailures([&] { selectCountMode(*resultsListModel_, *resultsView_, mode); });
         };
     };
     connect(separateCountsOption_, &QRadioButton::toggled, this, selectingMode(CountMode::SeparateCountsPerFile));

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "window/ErrorReportBox.h"
-#include "window/ListViewModel.h"
+#include "window/FileListModel.h"
+#include "window/ResultsListModel.h"
 #include "window/Services.h"
 #include "window/WindowControls.h"
 
@@ -45,8 +46,8 @@ public:
 
     // WindowControls
     QString applicationTitle() const override { return applicationTitle_; }
-    ListViewModel& fileList() override { return *fileListModel_; }
-    ListViewModel& resultsList() override { return *resultsListModel_; }
+    FileListModel& fileList() override { return *fileListModel_; }
+    ResultsListModel& resultsList() override { return *resultsListModel_; }
     MousePointer mousePointer() const override { return mousePointer_; }
     void setMousePointer(MousePointer pointer) override;
     bool countRunFlag() const override { return countRunFlag_; }
@@ -87,8 +88,8 @@ private:
     std::optional<QCursor> customPointer_;
 
     // Children of the window; the views are deleted before the models they show.
-    ListViewModel* fileListModel_ = nullptr;
-    ListViewModel* resultsListModel_ = nullptr;
+    FileListModel* fileListModel_ = nullptr;
+    ResultsListModel* resultsListModel_ = nullptr;
     ListViewWidget* fileListView_ = nullptr;       // ListView1
     QPushButton* addFilesButton_ = nullptr;        // PushButton1
     QPushButton* addFolderButton_ = nullptr;       // PushButton5

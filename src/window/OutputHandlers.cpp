@@ -2,10 +2,12 @@
 
 #include "ResultsToText.h"
 #include "window/CodeLocations.h"
+#include "window/FileListModel.h"
 #include "window/HandlerTrap.h"
 #include "window/IgnoringFailures.h"
 #include "window/ListViewModel.h"
 #include "window/Messages.h"
+#include "window/ResultsListModel.h"
 #include "window/Services.h"
 #include "window/WindowControls.h"
 

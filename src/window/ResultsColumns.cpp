@@ -1,28 +1,29 @@
 #include "ResultsColumns.h"
 
-#include "window/ListViewModel.h"
-
-using namespace Qt::StringLiterals;
+#include "output/ResultCells.h"
+#include "window/ListViewWidget.h"
+#include "window/ResultsListModel.h"
 
 namespace glyphtally {
 
-void selectCountMode(ListViewModel& resultsList, CountMode mode)
+namespace {
+
+// The columns' widths in twips, as the design lays them out.
+constexpr int OneCountWidths[] = {3000, 3000};
+constexpr int SeparateCountsWidths[] = {4500, 1500, 1500};
+
+} // namespace
+
+void selectCountMode(ResultsListModel& resultsList, ListViewWidget& resultsView, CountMode mode)
 {
     resultsList.removeAllItems();
     resultsList.removeAllColumns();
-    if (mode == CountMode::SeparateCountsPerFile) {
-        resultsList.addColumn(u"Filename"_s);
-        resultsList.addColumn(u"Character"_s);
-        resultsList.addColumn(u"Count"_s);
-        resultsList.setColumnWidth(1, 4500);
-        resultsList.setColumnWidth(2, 1500);
-        resultsList.setColumnWidth(3, 1500);
-    } else {
-        resultsList.addColumn(u"Character"_s);
-        resultsList.addColumn(u"Count"_s);
-        resultsList.setColumnWidth(1, 3000);
-        resultsList.setColumnWidth(2, 3000);
-    }
+    for (const ResultsColumn column : resultsColumns(mode))
+        resultsList.addColumn(columnCaption(column));
+    const std::span<const int> widths =
+        mode == CountMode::SeparateCountsPerFile ? std::span<const int>(SeparateCountsWidths) : OneCountWidths;
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        resultsView.setColumnWidthInTwips(static_cast<int>(c) + 1, widths[c]);
 }
 
 } // namespace glyphtally

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "window/WindowControls.h"
+#include "counting/CountMode.h"
 
 namespace glyphtally {
 
-class ListViewModel;
+class ListViewWidget;
+class ResultsListModel;
 
 // Empties the results list and lays out its columns for the mode: "Character", "Count"
 // for one count over all files; "Filename", "Character", "Count" for separate counts.
-void selectCountMode(ListViewModel& resultsList, CountMode mode);
+void selectCountMode(ResultsListModel& resultsList, ListViewWidget& resultsView, CountMode mode);
 
 } // namespace glyphtally

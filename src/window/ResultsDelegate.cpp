@@ -1,8 +1,7 @@
 #include "ResultsDelegate.h"
 
 #include "CharacterLabels.h"
-#include "counting/CharacterKey.h"
-#include "window/ListViewModel.h"
+#include "window/ResultsListModel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -14,56 +13,46 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
-namespace {
-
-const QString CharacterCaption = u"Character"_s;
-const QString CountCaption = u"Count"_s;
-
-std::optional<char32_t> singleCharacter(const QModelIndex& index)
-{
-    return characterOfKey(index.data(Qt::DisplayRole).toString());
-}
-
-} // namespace
-
-ResultsDelegate::ResultsDelegate(ListViewModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model)
+ResultsDelegate::ResultsDelegate(ResultsListModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model)
 {}
 
-bool ResultsDelegate::isColumn(const QModelIndex& index, const QString& caption) const
+std::optional<ResultRow> ResultsDelegate::rowIn(const QModelIndex& index, ResultsColumn column) const
 {
-    return model_.headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString() == caption;
+    if (!index.isValid() || index.row() >= model_.itemCount())
+        return std::nullopt;
+    const std::span<const ResultsColumn> columns = model_.columnsOf(index.row() + 1);
+    if (index.column() >= static_cast<int>(columns.size()) ||
+        columns[static_cast<std::size_t>(index.column())] != column)
+        return std::nullopt;
+    return model_.row(index.row() + 1);
 }
 
 QString ResultsDelegate::shownLabel(const QModelIndex& index) const
 {
-    if (!isColumn(index, CharacterCaption))
-        return {};
-    const auto character = singleCharacter(index);
+    const auto row = rowIn(index, ResultsColumn::Character);
+    const auto character = row ? codePointOf(*row) : std::nullopt;
     return character ? characterLabel(*character) : QString();
 }
 
 std::optional<double> ResultsDelegate::barFraction(const QModelIndex& index) const
 {
-    if (!isColumn(index, CountCaption))
+    const auto row = rowIn(index, ResultsColumn::Count);
+    if (!row)
         return std::nullopt;
-    const auto totals = model_.blockTotals(index.row() + 1);
-    const qint64 count = index.data(Qt::DisplayRole).toString().toLongLong();
-    if (!totals || totals->largest <= 0 || count <= 0)
+    const std::int64_t largest = model_.blockOf(index.row() + 1).largest;
+    if (largest <= 0 || row->count <= 0)
         return std::nullopt;
-    return static_cast<double>(count) / static_cast<double>(totals->largest);
+    return static_cast<double>(row->count) / static_cast<double>(largest);
 }
 
 QString ResultsDelegate::toolTip(const QModelIndex& index) const
 {
-    if (isColumn(index, CharacterCaption)) {
-        const auto character = singleCharacter(index);
+    if (const auto row = rowIn(index, ResultsColumn::Character)) {
+        const auto character = codePointOf(*row);
         return character ? characterDescription(*character) : QString();
     }
-    if (isColumn(index, CountCaption)) {
-        const auto totals = model_.blockTotals(index.row() + 1);
-        const qint64 count = index.data(Qt::DisplayRole).toString().toLongLong();
-        return totals ? shareOfTotal(count, totals->total) : QString();
-    }
+    if (const auto row = rowIn(index, ResultsColumn::Count))
+        return shareOfTotal(row->count, model_.blockOf(index.row() + 1).total);
     return {};
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "output/ResultCells.h"
+
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 namespace glyphtally {
 
-class ListViewModel;
+class ResultsListModel;
 
 // Draws the results so that every character can be read: special characters as a muted
 // label, and behind each count a bar proportional to the largest count of its block. Only
@@ -14,7 +18,7 @@ class ResultsDelegate final : public QStyledItemDelegate
     Q_OBJECT
 
 public:
-    ResultsDelegate(ListViewModel& model, QObject* parent);
+    ResultsDelegate(ResultsListModel& model, QObject* parent);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -26,11 +30,12 @@ public:
     QString shownLabel(const QModelIndex& index) const;
 
 private:
-    bool isColumn(const QModelIndex& index, const QString& caption) const;
+    // The row of the cell, if the cell is that row's cell in column.
+    std::optional<ResultRow> rowIn(const QModelIndex& index, ResultsColumn column) const;
     // The count's fraction of its block's largest count, if the cell holds a listed count.
     std::optional<double> barFraction(const QModelIndex& index) const;
 
-    ListViewModel& model_;
+    ResultsListModel& model_;
 };
 
 } // namespace glyphtally

@@ -2,7 +2,7 @@
 
 #include "ClipboardRetries.h"
 #include "ListViewCell.h"
-#include "counting/CharacterKey.h"
+#include "counting/CharacterLength.h"
 #include "platform/Failure.h"
 #include "platform/seams/Desktop.h"
 #include "window/ListViewModel.h"

@@ -7,8 +7,8 @@
 #include "platform/seams/Desktop.h"
 #include "platform/seams/SettingsStore.h"
 #include "window/CodeLocations.h"
+#include "window/FileListModel.h"
 #include "window/HandlerTrap.h"
-#include "window/ListViewModel.h"
 #include "window/Messages.h"
 #include "window/Services.h"
 #include "window/WindowControls.h"
@@ -101,7 +101,7 @@ void SampleFiles::loadSampleFiles()
     step(100, [&] { addRecordedSamples(window_.fileList()); });
 }
 
-void SampleFiles::addRecordedSamples(ListViewModel& fileList)
+void SampleFiles::addRecordedSamples(FileListModel& fileList)
 {
     // An absent value reads as the word False, which unscrambles to no existing path.
     const QString stored = services_.settings.read(SnapshotKey, u"False"_s);

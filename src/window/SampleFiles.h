@@ -7,6 +7,7 @@ namespace glyphtally {
 class AnsiCodePage;
 class ErrorReportBox;
 class EventLoop;
+class FileListModel;
 class ListViewModel;
 class WindowControls;
 struct Services;
@@ -34,7 +35,7 @@ public:
     void loadSampleFiles(); // "Load Sample/Example Files"
 
 private:
-    void addRecordedSamples(ListViewModel& fileList);
+    void addRecordedSamples(FileListModel& fileList);
     QString sampleFolder() const;
 
     WindowControls& window_;

@@ -7,8 +7,8 @@
 #include "window/CodeLocations.h"
 #include "window/HandlerTrap.h"
 #include "window/IgnoringFailures.h"
-#include "window/ListViewModel.h"
 #include "window/Messages.h"
+#include "window/ResultsListModel.h"
 #include "window/Services.h"
 #include "window/WindowControls.h"
 
@@ -18,12 +18,14 @@ namespace glyphtally {
 
 namespace {
 
-// A character is always written as text, so "=", "+", "-" or "@" stay the characters they
-// are and never become formulas; other cells of digits only (the counts) become numbers.
-WorksheetValue dataCellValue(const QString& text, int listColumn, CountMode mode)
+// The cell in column c of item r, both numbered from 1, as the sheet takes it (empty in a
+// column the row was not laid out in). Throws Failure 35600 for an item that does not exist.
+WorksheetValue dataCellValue(const ResultsListModel& results, int row, int column)
 {
-    const int characterColumn = mode == CountMode::OneCountForAllFiles ? 1 : 2;
-    return listColumn == characterColumn ? WorksheetValue::fromText(text) : WorksheetValue::fromListText(text);
+    const std::span<const ResultsColumn> columns = results.columnsOf(row);
+    if (column > static_cast<int>(columns.size()))
+        return WorksheetValue::fromText({});
+    return WorksheetValue::fromCell(results.row(row), columns[static_cast<std::size_t>(column - 1)]);
 }
 
 // The label of the cell assignment in each branch: first column or further, and the mode.
@@ -61,7 +63,7 @@ void OutputHandlers::saveExcelFile()
         });
         return;
     }
-    ListViewModel& results = window_.resultsList();
+    ResultsListModel& results = window_.resultsList();
     if (step(108, [&] { return results.itemCount() == 0; }).value_or(true))
         return;
 
@@ -89,7 +91,7 @@ void OutputHandlers::saveExcelFile()
 // title takes no worksheet column.
 void OutputHandlers::writeExcelTitleRow(HandlerTrap& step, SpreadsheetExport& excel)
 {
-    ListViewModel& results = window_.resultsList();
+    ResultsListModel& results = window_.resultsList();
     int sheetColumn = 1; // [116]
     const int columns = step(118, [&] { return results.columnHeaderCount(); }).value_or(0);
     for (int c = 1; c <= columns; ++c) {
@@ -108,22 +110,20 @@ void OutputHandlers::writeExcelTitleRow(HandlerTrap& step, SpreadsheetExport& ex
 // cells after it stand one column further left than their titles.
 void OutputHandlers::writeExcelDataRow(HandlerTrap& step, SpreadsheetExport& excel, int row, int sheetRow)
 {
-    ListViewModel& results = window_.resultsList();
+    ResultsListModel& results = window_.resultsList();
     int sheetColumn = 1; // [146]
     const int columns = step(148, [&] { return results.columnHeaderCount(); }).value_or(0);
     for (int c = 1; c <= columns; ++c) {
         step(150, [&] { services_.eventLoop.yield(); });
         const bool firstColumn = c == 1; // [152]
-        const QString text =
-            step(firstColumn ? 154 : 166, [&] { return listViewCell(results, row, c); }).value_or(QString());
-        if (text.isEmpty())
+        const WorksheetValue value =
+            step(firstColumn ? 154 : 166, [&] { return dataCellValue(results, row, c); }).value_or(WorksheetValue{});
+        if (value.text.isEmpty())
             continue;
         // [156, 160, 168, 172] The mode is read for every cell; with no option set nothing is
         // written, but the column still advances.
-        if (const std::optional<CountMode> mode = window_.countMode()) {
-            step(dataCellLabel(firstColumn, *mode),
-                 [&] { excel.activeSheet().setCell(sheetRow, sheetColumn, dataCellValue(text, c, *mode)); });
-        }
+        if (const std::optional<CountMode> mode = window_.countMode())
+            step(dataCellLabel(firstColumn, *mode), [&] { excel.activeSheet().setCell(sheetRow, sheetColumn, value); });
         ++sheetColumn; // [164, 176]
     }
 }

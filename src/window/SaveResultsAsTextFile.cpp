@@ -8,8 +8,8 @@
 #include "platform/seams/FileDialogs.h"
 #include "window/CodeLocations.h"
 #include "window/HandlerTrap.h"
-#include "window/ListViewModel.h"
 #include "window/Messages.h"
+#include "window/ResultsListModel.h"
 #include "window/Services.h"
 #include "window/WindowControls.h"
 
@@ -23,17 +23,12 @@ namespace {
 // the dialog's own, the handler asks itself.
 constexpr int SaveDialogFlags = 2621953;
 
-// One line of the results text file: the row's cells as they stand; three cells in separate
-// counts, two in one count over all files.
-QString resultsFileLine(const ListViewModel::Item& row, CountMode mode)
+// One line of the results text file: three cells in separate counts, two in one count over
+// all files.
+QString resultsFileLine(const ResultRow& row, CountMode mode)
 {
-    const QString first = row.subItems.value(0);
-    const QString second = row.subItems.value(1);
     QString line;
-    if (mode == CountMode::SeparateCountsPerFile)
-        appendResultsFileLine(line, {row.text, first, second});
-    else
-        appendResultsFileLine(line, {row.text, first});
+    appendResultsFileLine(line, row, mode);
     return line;
 }
 
@@ -68,16 +63,16 @@ void OutputHandlers::saveTextFile()
     ResultsTextFile file;
     const bool opened =
         step(130, [&] { file.open(services_.fileSystem, configuredCodePage(services_.settings), name); });
-    ListViewModel& results = window_.resultsList();
+    ResultsListModel& results = window_.resultsList();
     // A file that could not be opened has been reported once; every row would only fail again.
     const int rows = opened ? step(132, [&] { return results.itemCount(); }).value_or(0) : 0;
     for (int r = 1; r <= rows; ++r) {
         step(134, [&] { services_.eventLoop.yield(); });
         // [136, 140] The mode is read for every row, as it may change while we yield.
         if (window_.separateCountsSelected())
-            step(138, [&] { file.writeLine(resultsFileLine(results.item(r), CountMode::SeparateCountsPerFile)); });
+            step(138, [&] { file.writeLine(resultsFileLine(results.row(r), CountMode::SeparateCountsPerFile)); });
         else if (window_.oneCountSelected())
-            step(142, [&] { file.writeLine(resultsFileLine(results.item(r), CountMode::OneCountForAllFiles)); });
+            step(142, [&] { file.writeLine(resultsFileLine(results.row(r), CountMode::OneCountForAllFiles)); });
     }
     step(146, [&] { file.close(); });
     step(148, [&] { window_.setMousePointer(pointers::Default); });

@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 
+#include "ListViewWidget.h"
 #include "SampleFiles.h"
 #include "platform/Failure.h"
 #include "platform/PathChecks.h"
@@ -95,11 +96,11 @@ void MainWindow::startUp()
         setApplicationTitle();
     });
     step(128, [&] { fileListModel_->addColumn(u"Text / Word File(s)"_s); });
-    step(130, [&] { fileListModel_->setColumnWidth(1, 7000); });
+    step(130, [&] { fileListView_->setColumnWidthInTwips(1, 7000); });
     step(132, [&] { resultsListModel_->addColumn(u"Character"_s); });
     step(134, [&] { resultsListModel_->addColumn(u"Count"_s); });
-    step(136, [&] { resultsListModel_->setColumnWidth(1, 3000); });
-    step(138, [&] { resultsListModel_->setColumnWidth(2, 3000); });
+    step(136, [&] { resultsView_->setColumnWidthInTwips(1, 3000); });
+    step(138, [&] { resultsView_->setColumnWidthInTwips(2, 3000); });
 }
 
 void MainWindow::applySkin()

@@ -9,7 +9,8 @@
 
 namespace glyphtally {
 
-class ListViewModel;
+class FileListModel;
+class ResultsListModel;
 
 // The window's mouse pointers, valued as the design numbers them; the hourglass doubles as
 // the busy signal.
@@ -27,8 +28,8 @@ public:
     // The title of every message box that names none of its own.
     virtual QString applicationTitle() const = 0;
 
-    virtual ListViewModel& fileList() = 0;    // ListView1
-    virtual ListViewModel& resultsList() = 0; // ListView2
+    virtual FileListModel& fileList() = 0;       // ListView1
+    virtual ResultsListModel& resultsList() = 0; // ListView2
 
     virtual MousePointer mousePointer() const = 0;
     virtual void setMousePointer(MousePointer pointer) = 0;

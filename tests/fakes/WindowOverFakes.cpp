@@ -138,7 +138,7 @@ QStringList WindowOverFakes::rows()
     QStringList result;
     const ListViewModel& list = form.resultsList();
     for (int n = 1; n <= list.itemCount(); ++n)
-        result << (QStringList{list.item(n).text} + list.item(n).subItems).join(u'|');
+        result << list.cells(n).join(u'|');
     return result;
 }
 

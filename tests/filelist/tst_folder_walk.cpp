@@ -8,8 +8,8 @@
 #include "window/AddFolderTree.h"
 #include "window/CodeLocations.h"
 #include "window/ErrorReportBox.h"
+#include "window/FileListModel.h"
 #include "window/HandlerTrap.h"
-#include "window/ListViewModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +47,7 @@ struct Walk
     TestServices ts;
     QTemporaryDir tree;
     ErrorReportBox errorBox{ts.messages};
-    ListViewModel fileList{false};
+    FileListModel fileList;
 
     QString root() const { return tree.path(); }
     QString folder(const QString& relative) const { return root() + u'/' + relative + u'/'; }

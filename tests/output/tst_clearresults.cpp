@@ -1,4 +1,4 @@
-#include "ResultsFixture.h"
+#include "fakes/ResultsFixture.h"
 #include "window/ListViewWidget.h"
 
 #include <QTest>

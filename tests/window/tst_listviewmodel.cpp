@@ -1,11 +1,22 @@
 #include "platform/Failure.h"
-#include "window/ListViewModel.h"
+#include "window/FileListModel.h"
+#include "window/ResultsListModel.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
+
+namespace {
+
+// An ordered table of n entries of one character, each counted once.
+FrequencyTable repeated(char32_t character, int n)
+{
+    return {std::vector<FrequencyTable::Entry>(static_cast<std::size_t>(n), {character, 1})};
+}
+
+} // namespace
 
 class ListViewModelTest : public QObject
 {
@@ -14,7 +25,7 @@ class ListViewModelTest : public QObject
 private slots:
     void itemsAreNumberedFromOneAndMoveUpOnRemoval()
     {
-        ListViewModel list(false);
+        FileListModel list;
         list.addItem(u"a"_s);
         list.addItem(u"b"_s);
         list.addItem(u"c"_s);
@@ -34,35 +45,42 @@ private slots:
     void numbersThatNameNoItemFail()
     {
         QFETCH(int, number);
-        ListViewModel list(true);
-        list.addItems({{u"x"_s, {u"1"_s}, false}, {u"y"_s, {u"2"_s}, true}});
-        try {
-            list.itemText(number);
-            QFAIL("no failure");
-        } catch (const Failure& failure) {
-            QCOMPARE(failure.number(), 35600);
-            QCOMPARE(failure.description(), u"Index out of bounds"_s);
+        ResultsListModel list;
+        list.appendTable({{{U'x', 1}, {U'y', 2}}}, {}, CountMode::OneCountForAllFiles);
+        for (const auto& read : {std::function<void()>([&] { list.itemText(number); }),
+                                 std::function<void()>([&] { list.row(number); })}) {
+            try {
+                read();
+                QFAIL("no failure");
+            } catch (const Failure& failure) {
+                QCOMPARE(failure.number(), 35600);
+                QCOMPARE(failure.description(), u"Index out of bounds"_s);
+            }
         }
     }
 
-    void subItemsNeverSetReadEmpty()
+    // A row has the cells of the columns it was laid out in; any further sub-item reads empty.
+    void subItemsARowDoesNotHaveReadEmpty()
     {
-        ListViewModel list(true);
-        list.addItems({{u"C:\\a.txt"_s, {u"e"_s}, false}});
-        QCOMPARE(list.subItem(1, 1), u"e"_s);
+        ResultsListModel list;
+        list.appendTable({{{U'e', 3}}}, u"C:\\a.txt"_s, CountMode::OneCountForAllFiles);
+        list.appendTable({{{U'e', 3}}}, u"C:\\a.txt"_s, CountMode::SeparateCountsPerFile);
+        QCOMPARE(list.cells(1), (QStringList{u"e"_s, u"3"_s}));
         QCOMPARE(list.subItem(1, 2), QString());
+        QCOMPARE(list.cells(2), (QStringList{u"C:\\a.txt"_s, u"e"_s, u"3"_s}));
+        QCOMPARE(list.subItem(2, 3), QString());
     }
 
     void theUsersTickIsKeptPerRow()
     {
-        ListViewModel list(true);
+        ResultsListModel list;
         list.addColumn(u"Character"_s);
-        list.addItems({{u"a"_s, {u"1"_s}, false}, {u"b"_s, {u"2"_s}, false}});
+        list.appendTable({{{U'a', 1}, {U'b', 2}}}, {}, CountMode::OneCountForAllFiles);
         QVERIFY(list.setData(list.index(1, 0), Qt::Checked, Qt::CheckStateRole));
         QVERIFY(!list.isChecked(1));
         QVERIFY(list.isChecked(2));
         QVERIFY(list.flags(list.index(0, 0)) & Qt::ItemIsUserCheckable);
-        ListViewModel plain(false);
+        FileListModel plain;
         plain.addColumn(u"Text / Word File(s)"_s);
         plain.addItem(u"a"_s);
         QVERIFY(!(plain.flags(plain.index(0, 0)) & Qt::ItemIsUserCheckable));
@@ -70,39 +88,36 @@ private slots:
 
     void removingAllItemsKeepsTheColumns()
     {
-        ListViewModel list(true);
+        ResultsListModel list;
         list.addColumn(u"Character"_s);
         list.addColumn(u"Count"_s);
-        list.setColumnWidth(1, 3000);
-        list.addItems({{u"a"_s, {u"1"_s}, true}});
+        list.appendTable({{{U'a', 1}}}, {}, CountMode::OneCountForAllFiles);
         list.removeAllItems();
         QCOMPARE(list.itemCount(), 0);
         QCOMPARE(list.columnHeaderCount(), 2);
         QCOMPARE(list.columnCaption(2), u"Count"_s);
-        QCOMPARE(list.columnWidth(1), 3000);
     }
 
-    void aBatchIsOneInsertion()
+    void aTableIsOneInsertion()
     {
-        ListViewModel list(true);
+        ResultsListModel list;
         QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
-        std::vector<ListViewModel::Item> rows(1000, {u"a"_s, {u"1"_s}, false});
-        list.addItems(std::move(rows));
+        list.appendTable(repeated(U'a', 1000), {}, CountMode::OneCountForAllFiles);
         QCOMPARE(inserted.size(), 1);
         QCOMPARE(list.rowCount(), 1000);
     }
 
     void aLongListReachesItsViewsInBatchesAndTheProgramSeesEveryItem()
     {
-        ListViewModel list(true);
+        ResultsListModel list;
         list.addColumn(u"Filename"_s);
         QSignalSpy inserted(&list, &QAbstractItemModel::rowsInserted);
-        list.addItems(std::vector<ListViewModel::Item>(6000, {u"a"_s, {u"1"_s}, false}));
+        list.appendTable(repeated(U'a', 6000), u"f0"_s, CountMode::SeparateCountsPerFile);
         QCOMPARE(list.rowCount(), 6000);
 
         // Two thousand more files' rows, added at once as a fast run adds them.
         for (int file = 1; file <= 2000; ++file)
-            list.addItems({{u"f%1"_s.arg(file), {u"x"_s, u"1"_s}, false}});
+            list.appendTable({{{U'x', 1}}}, u"f%1"_s.arg(file), CountMode::SeparateCountsPerFile);
         QCOMPARE(list.itemCount(), 8000);
         QCOMPARE(list.itemText(8000), u"f2000"_s);
         QVERIFY2(inserted.size() < 10, qPrintable(QString::number(inserted.size())));
@@ -112,14 +127,26 @@ private slots:
         QCOMPARE(list.data(list.index(7999, 0), Qt::DisplayRole).toString(), u"f2000"_s);
 
         // Changes to rows the views do not know yet tell them of those rows first.
-        list.addItems({{u"late"_s, {}, false}});
+        list.appendTable({{{U'l', 1}}}, u"late"_s, CountMode::SeparateCountsPerFile);
         list.removeItem(8001);
         QCOMPARE(list.rowCount(), 8000);
-        list.addItems({{u"later"_s, {}, false}});
+        list.appendTable({{{U'l', 1}}}, u"later"_s, CountMode::SeparateCountsPerFile);
         list.removeAllItems();
         QCOMPARE(list.rowCount(), 0);
         QTest::qWait(300);
         QCOMPARE(list.rowCount(), 0);
+    }
+
+    // The count run's thread reads the file list where its entries stand now.
+    void theFileListIsReadWhereItsEntriesStandNow()
+    {
+        FileListModel list;
+        list.addItems({u"/a.txt"_s, u"/b.txt"_s});
+        list.setItemText(1, u"/c.txt"_s);
+        QCOMPARE(list.entryAt(1), u"/c.txt"_s);
+        list.removeItem(1);
+        QCOMPARE(list.entryAt(1), u"/b.txt"_s);
+        QVERIFY_THROWS_EXCEPTION(Failure, list.entryAt(2));
     }
 };
 

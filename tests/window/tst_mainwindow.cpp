@@ -1,3 +1,4 @@
+#include "fakes/ResultsFixture.h"
 #include "fakes/WindowOverFakes.h"
 #include "window/ListViewWidget.h"
 #include "window/MainWindow.h"
@@ -54,11 +55,16 @@ QStringList columnCaptions(const ListViewModel& list)
     return captions;
 }
 
+// The widths the window gave a list's columns, in twips, on the view that shows the list.
 QList<int> columnWidths(const ListViewModel& list)
 {
     QList<int> widths;
-    for (int c = 1; c <= list.columnHeaderCount(); ++c)
-        widths << list.columnWidth(c);
+    for (const ListViewWidget* view : list.parent()->findChildren<ListViewWidget*>()) {
+        if (&view->listModel() != &list)
+            continue;
+        for (int c = 1; c <= list.columnHeaderCount(); ++c)
+            widths << view->columnWidthInTwips(c);
+    }
     return widths;
 }
 
@@ -121,7 +127,7 @@ private slots:
         auto form = std::make_unique<MainWindow>(ts.services());
         form->startUp();
         form->fileList().addItem(u"/a.txt"_s);
-        form->resultsList().addItems({{u"e"_s, {u"1"_s}, true}});
+        fillList(form->resultsList(), {{{u"e"_s, u"1"_s}, true}});
         QCOMPARE(form->fileList().parent(), form.get());
         QCOMPARE(form->resultsList().parent(), form.get());
         QStringList deleted;
@@ -369,7 +375,7 @@ private slots:
         TestServices ts;
         MainWindow form(ts.services());
         form.startUp();
-        form.resultsList().addItems({{u"e"_s, {u"3"_s}, true}, {u"t"_s, {u"2"_s}, false}});
+        fillList(form.resultsList(), {{{u"e"_s, u"3"_s}, true}, {{u"t"_s, u"2"_s}, false}});
 
         findControl<QRadioButton>(form, u"Option1"_s)->click();
         QCOMPARE(form.resultsList().itemCount(), 0);
@@ -378,7 +384,7 @@ private slots:
         QCOMPARE(findControl<ListViewWidget>(form, u"ListView2"_s)->header()->sectionSize(0), 300);
         QCOMPARE(form.countMode(), CountMode::SeparateCountsPerFile);
 
-        form.resultsList().addItems({{u"/a.txt"_s, {u"e"_s, u"3"_s}, false}});
+        fillList(form.resultsList(), {{{u"/a.txt"_s, u"e"_s, u"3"_s}, false}});
         findControl<QRadioButton>(form, u"Option1"_s)->click(); // the option already selected keeps the rows
         QCOMPARE(form.resultsList().itemCount(), 1);
 

@@ -1,4 +1,4 @@
-#include "counting/CharacterKey.h"
+#include "fakes/ResultsFixture.h"
 #include "fakes/WindowOverFakes.h"
 #include "window/CharacterLabels.h"
 #include "window/ListViewWidget.h"
@@ -52,7 +52,7 @@ private slots:
         QFETCH(QString, character);
         QFETCH(QString, label);
         QFETCH(QString, description);
-        const char32_t code = characterOfKey(character).value();
+        const char32_t code = characterOfCell(character);
         QCOMPARE(characterLabel(code), label);
         QCOMPARE(characterDescription(code), description);
     }
@@ -65,8 +65,8 @@ private slots:
         auto* delegate =
             qobject_cast<ResultsDelegate*>(findControl<ListViewWidget>(form, u"ListView2"_s)->itemDelegate());
         QVERIFY(delegate);
-        ListViewModel& results = form.resultsList();
-        results.addItems({{u"\t"_s, {u"6"_s}, false}, {u"e"_s, {u"3"_s}, false}, {u"-1"_s, {u"1"_s}, false}});
+        ResultsListModel& results = form.resultsList();
+        fillList(results, {{{u"\t"_s, u"6"_s}, false}, {{u"e"_s, u"3"_s}, false}, {{u"-1"_s, u"1"_s}, false}});
         QCOMPARE(delegate->shownLabel(results.index(0, 0)), u"TAB"_s);
         QCOMPARE(delegate->shownLabel(results.index(1, 0)), QString());
         QCOMPARE(delegate->shownLabel(results.index(0, 1)), QString());
@@ -76,15 +76,15 @@ private slots:
         QCOMPARE(delegate->toolTip(results.index(2, 0)), QString());
 
         findControl<QRadioButton>(form, u"Option1"_s)->click();
-        results.addItems({{u"/a.txt"_s, {u"\u00a0"_s, u"1"_s}, false}, {u"/a.txt"_s, {u"x"_s, u"2"_s}, false}});
-        results.addItems({{u"/b.txt"_s, {u"y"_s, u"5"_s}, false}});
+        fillList(results, {{{u"/a.txt"_s, u"\u00a0"_s, u"1"_s}, false}, {{u"/a.txt"_s, u"x"_s, u"2"_s}, false}});
+        fillList(results, {{{u"/b.txt"_s, u"y"_s, u"5"_s}, false}});
         QCOMPARE(delegate->shownLabel(results.index(0, 0)), QString());
         QCOMPARE(delegate->shownLabel(results.index(0, 1)), u"NBSP"_s);
         QCOMPARE(delegate->toolTip(results.index(0, 2)), u"33.3%"_s);
         QCOMPARE(delegate->toolTip(results.index(2, 2)), u"100.0%"_s);
 
         // A character beyond U+FFFF is one character to the labels and tips.
-        results.addItems({{u"/c.txt"_s, {u"\U0001F600"_s, u"4"_s}, false}});
+        fillList(results, {{{u"/c.txt"_s, u"\U0001F600"_s, u"4"_s}, false}});
         QCOMPARE(delegate->shownLabel(results.index(3, 1)), QString());
         QCOMPARE(delegate->toolTip(results.index(3, 1)), u"U+1F600 GRINNING FACE"_s);
     }
@@ -94,8 +94,8 @@ private slots:
         TestServices ts;
         MainWindow form(ts.services());
         form.startUp();
-        ListViewModel& results = form.resultsList();
-        results.addItems({{u"\t"_s, {u"6"_s}, true}, {u"\u200b"_s, {u"3"_s}, false}, {u"\u00a0"_s, {u"12"_s}, true}});
+        ResultsListModel& results = form.resultsList();
+        fillList(results, {{{u"\t"_s, u"6"_s}, true}, {{u"\u200b"_s, u"3"_s}, false}, {{u"\u00a0"_s, u"12"_s}, true}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(!findControl<ListViewWidget>(form, u"ListView2"_s)

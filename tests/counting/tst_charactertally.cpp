@@ -1,10 +1,10 @@
-#include "HeadlessWindow.h"
+#include "FailureNumber.h"
 #include "counting/CharacterTally.h"
 #include "counting/ExchangeSortOrder.h"
+#include "counting/ProgressDisplay.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
 #include "platform/TextEncoding.h"
-#include "window/ResultRows.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -28,22 +28,11 @@ public:
     QString caption() const override { return {}; }
 };
 
-// The rows of a results list, cells joined by "|".
 CharacterTally tallyOf(QStringView text)
 {
     CharacterTally tally;
     tally.add(text);
     return tally;
-}
-
-QStringList rowsOf(const ListViewModel& list)
-{
-    QStringList rows;
-    for (int n = 1; n <= list.itemCount(); ++n) {
-        const ListViewModel::Item& item = list.item(n);
-        rows << (QStringList{item.text} + item.subItems).join(u'|');
-    }
-    return rows;
 }
 
 // Distinct code units from U+0100 on: no space, no line break.
@@ -53,16 +42,6 @@ QString distinctUnits(int count)
     for (int k = 0; k < count; ++k)
         text += QChar(char16_t(0x100 + k));
     return text;
-}
-
-int failureNumber(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.number();
-    }
-    return 0;
 }
 
 QStringList entriesOf(const CharacterTally& tally)
@@ -79,65 +58,11 @@ QStringList entriesOf(const CharacterTally& tally)
 
 } // namespace
 
-class FrequencyCounterTest : public QObject
+class CharacterTallyTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void rowsOfOneCount_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("rows");
-        QTest::newRow("equal counts in the exchange sort's order")
-            << u"abcc"_s << QStringList{u"c|2"_s, u"b|1"_s, u"a|1"_s};
-        QTest::newRow("longer ties") << u"abcdeedd"_s << QStringList{u"d|3"_s, u"e|2"_s, u"c|1"_s, u"a|1"_s, u"b|1"_s};
-        QTest::newRow("empty text") << QString() << QStringList{u"-1|-1"_s};
-        QTest::newRow("spaces only") << u"   "_s << QStringList{};
-        QTest::newRow("space counted, never listed") << u"x y  y"_s << QStringList{u"y|2"_s, u"x|1"_s};
-        QTest::newRow("case") << u"aA"_s << QStringList{u"a|1"_s, u"A|1"_s};
-        QTest::newRow("tab") << u"\t"_s << QStringList{u"\t|1"_s};
-        QTest::newRow("non-breaking space") << u"\u00A0"_s << QStringList{u"\u00A0|1"_s};
-        QTest::newRow("a character beyond U+FFFF is one key")
-            << u"\U0001F600\U0001F600a"_s << QStringList{u"\U0001F600|2"_s, u"a|1"_s};
-        QTest::newRow("lone surrogates are keys of their own")
-            << u"\xDE00\U00020000\xD83Dx\xD83D"_s
-            << QStringList{u"\xD83D|2"_s, u"\U00020000|1"_s, u"\xDE00|1"_s, u"x|1"_s};
-    }
-
-    void rowsOfOneCount()
-    {
-        QFETCH(QString, text);
-        QFETCH(QStringList, rows);
-        HeadlessWindow window(CountMode::OneCountForAllFiles);
-        appendResultRows(tallyOf(text), window.resultsList(), QString(), window);
-        QCOMPARE(rowsOf(window.resultsList()), rows);
-    }
-
-    void separateCountsStartWithTheFileName()
-    {
-        HeadlessWindow window(CountMode::SeparateCountsPerFile);
-        appendResultRows(tallyOf(u"abb"_s), window.resultsList(), u"/docs/one.txt"_s, window);
-        appendResultRows(tallyOf(QString()), window.resultsList(), u"/docs/empty.txt"_s, window);
-        QCOMPARE(rowsOf(window.resultsList()),
-                 (QStringList{u"/docs/one.txt|b|2"_s, u"/docs/one.txt|a|1"_s, u"/docs/empty.txt|-1|-1"_s}));
-    }
-
-    void aSecondCallAppendsBelowTheFirst()
-    {
-        HeadlessWindow window(CountMode::OneCountForAllFiles);
-        appendResultRows(tallyOf(u"ab"_s), window.resultsList(), QString(), window);
-        appendResultRows(tallyOf(u"b"_s), window.resultsList(), QString(), window);
-        QCOMPARE(rowsOf(window.resultsList()), (QStringList{u"a|1"_s, u"b|1"_s, u"b|1"_s}));
-    }
-
-    void neitherOptionAppendsNothing()
-    {
-        HeadlessWindow window(CountMode::OneCountForAllFiles);
-        window.selectOptions(false, false);
-        appendResultRows(tallyOf(u"abc"_s), window.resultsList(), QString(), window);
-        QCOMPARE(window.resultsList().itemCount(), 0);
-    }
-
     void progressReportsTheEntriesThenEachPass_data()
     {
         QTest::addColumn<QString>("text");
@@ -157,38 +82,6 @@ private slots:
         QCOMPARE(progress.reports, reports);
     }
 
-    // The table holds at most 32,767 entries: any unit processed once it is full fails.
-    void aFullTableFailsOnTheNextUnit_data()
-    {
-        QTest::addColumn<bool>("beyondBmp"); // the table filled with characters beyond U+FFFF
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<bool>("fails");
-        QTest::newRow("nothing after") << false << QString() << false;
-        QTest::newRow("a repeated unit") << false << u"\u0100"_s << true;
-        QTest::newRow("a new unit") << false << u"z"_s << true;
-        QTest::newRow("a space") << false << u" "_s << true;
-        QTest::newRow("pairs, nothing after") << true << QString() << false;
-        QTest::newRow("pairs, a repeated pair") << true << u"\U00020000"_s << true;
-        QTest::newRow("pairs, a new unit") << true << u"z"_s << true;
-    }
-
-    void aFullTableFailsOnTheNextUnit()
-    {
-        QFETCH(bool, beyondBmp);
-        QFETCH(QString, after);
-        QFETCH(bool, fails);
-        HeadlessWindow window(CountMode::OneCountForAllFiles);
-        QString full;
-        for (char32_t k = 0; beyondBmp && k < 32767; ++k) {
-            const char32_t c = U'\U00020000' + k;
-            full += QString::fromUcs4(&c, 1);
-        }
-        const QString text = (beyondBmp ? full : distinctUnits(32767)) + after;
-        const int number = failureNumber([&] { appendResultRows(tallyOf(text), window.resultsList(), {}, window); });
-        QCOMPARE(number, fails ? errors::Overflow : 0);
-        QCOMPARE(window.resultsList().itemCount(), fails ? 0 : 32767);
-    }
-
     void removedLineBreaksDoNotFillTheTable()
     {
         CharacterTally tally{u'\r', u'\n'};
@@ -198,19 +91,6 @@ private slots:
         QCOMPARE(tally.entries().size(), std::size_t(32767));
         tally.add(u"\u0100"_s);
         QCOMPARE(failureNumber([&] { tally.entries(); }), errors::Overflow);
-    }
-
-    void aCountPastTheLargest32BitNumberFails()
-    {
-        CharacterTally tally;
-        tally.addRun(u'x', std::numeric_limits<std::int32_t>::max());
-        QCOMPARE(tally.entries().front().count, std::numeric_limits<std::int32_t>::max());
-
-        tally.addRun(u'x', 1);
-        HeadlessWindow window(CountMode::OneCountForAllFiles);
-        window.resultsList().addItem(u"earlier"_s);
-        QCOMPARE(failureNumber([&] { appendResultRows(tally, window.resultsList(), {}, window); }), errors::Overflow);
-        QCOMPARE(window.resultsList().itemCount(), 1);
     }
 
     // However a text is fed (whole, in pieces, as code-page bytes, or in tallies merged
@@ -447,5 +327,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FrequencyCounterTest)
-#include "tst_frequencycounter.moc"
+QTEST_GUILESS_MAIN(CharacterTallyTest)
+#include "tst_charactertally.moc"
