@@ -202,7 +202,6 @@ void countInOrder(const QStringList& files, const CountPages& pages, const Count
                         .mode = options.separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles,
                         .fileSystem = fileSystem,
                         .encoding = pages.textRule ? std::make_shared<TextEncodingRule>(*pages.textRule) : nullptr,
-                        .encodingFailure = {},
                         .makeReader = [documentPage] { return std::make_unique<NativeDocumentReader>(documentPage); },
                         .jobs = options.jobs,
                         .ordersTables = ordersTables,

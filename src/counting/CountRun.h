@@ -62,10 +62,10 @@ struct CountRunOptions
     FileSystem& fileSystem;
     // Text files: how they are decoded, looked up once for the whole run; or why no rule
     // could be found, which every text file then fails with.
-    std::shared_ptr<const TextEncodingRule> encoding;
-    std::exception_ptr encodingFailure;
+    std::shared_ptr<const TextEncodingRule> encoding = {};
+    std::exception_ptr encodingFailure = {};
     // Documents: a fresh reader for each, called on the counting threads.
-    std::function<std::unique_ptr<DocumentReader>()> makeReader;
+    std::function<std::unique_ptr<DocumentReader>()> makeReader = {};
     // Threads that count at once (see FileTallyOptions).
     int jobs = 1;
     std::int64_t rangeBytes = std::int64_t(8) << 20;

@@ -133,13 +133,18 @@ FrequencyTable sortByCount(const CharacterTally& tally)
 FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progress)
 {
     FrequencyTable table = sortByCount(tally);
-    if (tally.isEmpty())
-        return table;
+    reportOrderingPasses(table, progress);
+    return table;
+}
+
+void reportOrderingPasses(const FrequencyTable& table, ProgressDisplay& progress)
+{
+    if (table.entries.size() == 1 && table.entries.front().character == EmptyTextMark)
+        return;
     const int n = static_cast<int>(table.entries.size());
     progress.setProgressMaximum(n);
     for (int pass = 0; pass < n; ++pass)
         progress.setProgressValue(pass);
-    return table;
 }
 
 } // namespace glyphtally

@@ -1,61 +1,62 @@
 #pragma once
 
+#include "InterfaceThreadQueue.h"
+#include "counting/CountMode.h"
+#include "counting/FileTallies.h"
+#include "platform/FailureRecord.h"
+
 #include <QString>
 
-#include <functional>
+#include <memory>
+#include <optional>
 
 namespace glyphtally {
 
 class ErrorReportBox;
-class HandlerTrap;
 class WindowControls;
+struct FrequencyTable;
 struct Services;
 
-// Told of each file a run cannot read, with the failure's description, before the error
-// box reports it; the run then counts the file as empty.
-using ReadFailureListener = std::function<void(const QString& path, const QString& reason)>;
-// Told, the same way, when the rows of one file in separate counts cannot be made (an
-// "Overflow"): the count as a whole has failed, and the file is the one it failed at.
-using CountFailureListener = ReadFailureListener;
-
-// The two start buttons: a text run and a word-processor run over the file list.
+// The two start buttons: a text run and a word-processor run over the file list. The run
+// itself is the engine's, on a thread of its own; what it tells comes back here, on the
+// interface thread, and is shown step by step as the design shows it: the caption and the
+// hourglass as each file is reached, an error box for each file that cannot be read (the run
+// waits until it is closed), the progress, the rows in the order the run gives them laid out
+// for the option selected when they come, and at the end "Done.".
 class CountRunHandlers
 {
 public:
-    CountRunHandlers(WindowControls& window, Services& services, ErrorReportBox& errorBox,
-                     ReadFailureListener onReadFailure = {}, CountFailureListener onCountFailure = {});
+    CountRunHandlers(WindowControls& window, Services& services, ErrorReportBox& errorBox);
+    // Ends a run still going, without showing anything more.
+    ~CountRunHandlers();
+    CountRunHandlers(const CountRunHandlers&) = delete;
+    CountRunHandlers& operator=(const CountRunHandlers&) = delete;
 
     void countTextFiles();     // "Start Counting Character Frequency In Text File(s)"
     void countWordDocuments(); // "Start Counting Character Frequency In Word Document(s)"
 
+    // A run's thread is at work, or its last events are still to be shown.
+    bool isCounting() const { return run_ != nullptr; }
+
 private:
-    struct NoFilesLabels;
-    struct TextEntryLabels;
-    struct TextFileReading;
-    struct WordEntryLabels;
+    class Run;
 
-    struct WordEntry
-    {
-        QString path;
-        QString text;
-    };
-
-    // The first steps of both runs: false when the run ends there (already running, or no
-    // files, which it says).
-    bool startRun(HandlerTrap& step, const NoFilesLabels& labels);
-    // Walk steps for entry number: tallies the file, returns its path.
-    QString readTextEntry(HandlerTrap& step, int number, const TextEntryLabels& labels, TextFileReading& reading);
-    WordEntry readWordEntry(HandlerTrap& step, int number, const WordEntryLabels& labels);
-    void tallyTextFile(const QString& path, TextFileReading& reading);
-    // Runs work, telling the listener when it fails.
-    template <typename Work>
-    static auto reportingFailure(const ReadFailureListener& listener, const QString& path, Work&& work);
+    void start(CountRunKind kind);
+    // The steps of one run's events, on the interface thread.
+    void showFileStarted(const QString& path, const std::optional<FailureRecord>& entryFailure);
+    void showFileCounted(int number, const std::optional<FailureRecord>& unreadable);
+    void showTable(const FrequencyTable& table, const QString& file);
+    void showCountFailure(const FailureRecord& failure);
+    // The run's last steps: "Done." and the window at rest again.
+    void endRun(CountRunKind kind);
+    // Where the run lets a test act in its middle (see Services::countRunPause).
+    void pauseForTests(int label);
 
     WindowControls& window_;
     Services& services_;
     ErrorReportBox& errorBox_;
-    ReadFailureListener onReadFailure_;
-    CountFailureListener onCountFailure_;
+    InterfaceThreadQueue events_;
+    std::unique_ptr<Run> run_;
 };
 
 } // namespace glyphtally

@@ -251,6 +251,11 @@ void MainWindow::setMousePointer(MousePointer pointer)
     }
 }
 
+bool MainWindow::isCounting() const
+{
+    return countRunHandlers_->isCounting();
+}
+
 bool MainWindow::separateCountsSelected() const
 {
     return separateCountsOption_->isChecked();

@@ -51,6 +51,8 @@ public:
     MousePointer mousePointer() const override { return mousePointer_; }
     void setMousePointer(MousePointer pointer) override;
     bool countRunFlag() const override { return countRunFlag_; }
+    // A count run's thread is at work, or what it told is still to be shown.
+    bool isCounting() const;
     void setCountRunFlag(bool running) override { countRunFlag_ = running; }
     bool separateCountsSelected() const override;
     bool oneCountSelected() const override;

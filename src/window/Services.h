@@ -40,6 +40,12 @@ struct Services
     std::function<void()> endProgram;
     // The folder that holds the program, its pointer files and its samples.
     QString programFolder;
+    // The threads a count run counts with; 0 for one a core, as the headless counter's --jobs.
+    int countJobs = 0;
+    // Tests act in the middle of a count run here: on the interface thread, before each entry
+    // is read and (in a text run) once the caption names the entry, the run waiting meanwhile.
+    // None in the program, which never waits on the window.
+    std::function<void()> countRunPause = {};
 };
 
 } // namespace glyphtally

@@ -183,7 +183,7 @@ private slots:
         bench.addFile(u"one.txt"_s, "a");
         bench.addFile(u"two.txt"_s, "b");
         QStringList seen;
-        bench.ts.eventLoop.onYield = [&](int) {
+        bench.ts.countRunPauses.onPause = [&](int) {
             seen << u"%1 %2"_s.arg(bench.form.progressBar().caption()).arg(bench.form.mousePointer());
         };
         bench.start(RunKind::Text);
@@ -226,7 +226,7 @@ private slots:
         QFETCH(RunKind, kind);
         Bench bench;
         bench.addFile(u"f.txt"_s, "ab");
-        bench.ts.eventLoop.onYield = [&](int) {
+        bench.ts.countRunPauses.onPause = [&](int) {
             bench.countTextFiles();
             bench.countWordDocuments();
         };
@@ -242,7 +242,7 @@ private slots:
         bench.selectSeparateCounts();
         const QString first = bench.addFile(u"first.txt"_s, "a");
         const QString second = bench.addFile(u"second.txt"_s, "b");
-        bench.ts.eventLoop.onYield = [&](int yields) {
+        bench.ts.countRunPauses.onPause = [&](int yields) {
             if (yields != 1)
                 return;
             // Dragged to the end, and one more file added: the run counts two files.
@@ -258,7 +258,7 @@ private slots:
     {
         Bench bench;
         bench.addFile(u"f.txt"_s, "x");
-        bench.ts.eventLoop.onYield = [&](int) { bench.selectSeparateCounts(); };
+        bench.ts.countRunPauses.onPause = [&](int) { bench.selectSeparateCounts(); };
         bench.start(RunKind::Text);
         QCOMPARE(bench.rows(), QStringList{u"|x|1"_s});
     }

@@ -51,14 +51,17 @@ public:
     void addFiles();           // PushButton1
     void copyToClipboard();    // PushButton2
     void saveExcelFile();      // PushButton3
-    void countTextFiles();     // PushButton4
+    void countTextFiles();     // PushButton4, and waits for the run
     void addFolderTree();      // PushButton5
     void saveTextFile();       // PushButton6
-    void countWordDocuments(); // PushButton7
+    void countWordDocuments(); // PushButton7, and waits for the run
     void clearFileList();      // PushButton8
     void clearResults();       // PushButton9
     void loadSampleFiles();    // PushButton10
     void click(const QString& buttonName);
+    // Returns once the run a click started has ended and all it told is shown; a click while a
+    // run goes on starts none.
+    void awaitCountRun();
 
     void selectSeparateCounts(); // Option1
     void selectOneCount();       // Option2
@@ -83,6 +86,9 @@ public:
     TestServices ts;
     QTemporaryDir folder;
     MainWindow form{ts.services()};
+
+private:
+    void clickAndAwaitRun(const QString& buttonName);
 };
 
 } // namespace glyphtally

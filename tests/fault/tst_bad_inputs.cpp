@@ -266,9 +266,9 @@ private slots:
         const QString good = window.listFile(u"good.txt"_s, "kk");
         switch (fault) {
         case Unreadable::DeletedAfterListing:
-            // The run's first yield comes just before it reads the first file.
-            window.ts.eventLoop.onYield = [&](int yields) {
-                if (yields == 1)
+            // The run's first pause comes just before it reads the first file.
+            window.ts.countRunPauses.onPause = [&](int pauses) {
+                if (pauses == 1)
                     QFile::remove(bad);
             };
             break;
