@@ -20,10 +20,6 @@ namespace glyphtally {
 
 namespace {
 
-// Read-only box ticked (0x1), multiple selection (0x200), Explorer style (0x80000), long
-// names (0x200000).
-constexpr int OpenFlags = 0x280201;
-
 struct DialogResult
 {
     QString text;
@@ -42,13 +38,16 @@ DialogResult showOpenDialog(FileDialogs& dialogs, const FileDialogRequest& reque
     }
 }
 
+// The labels of the handler's steps, as the error box shows them.
+constexpr int ShowDialogLabel = 108;
+
 // The labels of the test, the append and the refusal of one chosen file.
 struct AddLabels
 {
     int test, append, refusal;
 };
-constexpr AddLabels SingleFileLabels{118, 120, 122};
-constexpr AddLabels NamedFileLabels{136, 138, 140};
+constexpr AddLabels SingleFileLabels{.test = 118, .append = 120, .refusal = 122};
+constexpr AddLabels NamedFileLabels{.test = 136, .append = 138, .refusal = 140};
 
 void addChosenFile(HandlerTrap& step, AddLabels labels, WindowControls& window, Services& services, const QString& path)
 {
@@ -67,12 +66,11 @@ void FileListHandlers::addFiles()
 {
     HandlerTrap step(errorBox_, locations::AddFiles);
     const FileDialogRequest request{{},
-                                    OpenFlags,
                                     u"Add File(s) - Hold Ctrl to select multiple files"_s,
                                     u"Text Files (*.txt)|*.txt|Word Documents (*.doc)|*.doc|All Files (*.*)|*.*|"_s};
 
     const DialogResult chosen =
-        step(108, [&] { return showOpenDialog(services_.fileDialogs, request); }).value_or(DialogResult{});
+        step(ShowDialogLabel, [&] { return showOpenDialog(services_.fileDialogs, request); }).value_or(DialogResult{});
     if (chosen.tooManyFiles) {
         tell(services_.messages, window_.applicationTitle(),
              u"You've selected too many files to add."_s + u"\r\r"_s +

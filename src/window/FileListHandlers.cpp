@@ -13,6 +13,13 @@ FileListHandlers::FileListHandlers(WindowControls& window, Services& services, E
     : window_(window), services_(services), errorBox_(errorBox)
 {}
 
+namespace {
+
+// The label of the clearing step, as the error box shows it.
+constexpr int ClearListLabel = 100;
+
+} // namespace
+
 // Removal and clearing step aside while a long action shows the hourglass.
 
 void FileListHandlers::removeSelectedFile()
@@ -23,7 +30,7 @@ void FileListHandlers::removeSelectedFile()
 void FileListHandlers::clearFileList()
 {
     HandlerTrap step(errorBox_, locations::ClearFileList);
-    step(100, [&] {
+    step(ClearListLabel, [&] {
         if (!window_.isBusy())
             window_.fileList().removeAllItems();
     });

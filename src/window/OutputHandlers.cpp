@@ -15,6 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
+namespace {
+
+// The labels of the handlers' steps, as the error box shows them.
+namespace label {
+constexpr int CopyRows = 106;
+constexpr int TellCopied = 108;
+constexpr int ClearResults = 100;
+} // namespace label
+
+} // namespace
+
 OutputHandlers::OutputHandlers(WindowControls& window, Services& services, ErrorReportBox& errorBox)
     : window_(window), services_(services), errorBox_(errorBox)
 {}
@@ -22,9 +33,9 @@ OutputHandlers::OutputHandlers(WindowControls& window, Services& services, Error
 void OutputHandlers::copyToClipboard()
 {
     HandlerTrap step(errorBox_, locations::CopyResultsToClipboard);
-    step(106, [&] { resultsToText(window_.resultsList(), services_.eventLoop, services_.clipboard); });
+    step(label::CopyRows, [&] { resultsToText(window_.resultsList(), services_.eventLoop, services_.clipboard); });
     // Shown whatever the copy did, so the user always learns how to paste.
-    step(108, [&] {
+    step(label::TellCopied, [&] {
         tell(services_.messages, window_.applicationTitle(),
              u"Results have been copied to the clipboard.\r\rClick a text area where you normally type and press "
              u"Ctrl+V to paste the clipboard."_s);
@@ -35,7 +46,7 @@ void OutputHandlers::clearResults()
 {
     // No busy test: the results can be cleared in the middle of a count or an export.
     HandlerTrap step(errorBox_, locations::ClearResults);
-    step(100, [&] { window_.resultsList().removeAllItems(); });
+    step(label::ClearResults, [&] { window_.resultsList().removeAllItems(); });
 }
 
 void OutputHandlers::removeSelectedResult()

@@ -23,6 +23,9 @@ namespace {
 
 const QString SnapshotKey = u"Snapshot"_s;
 
+// The label of the loading step, as the error box shows it.
+constexpr int AddSamplesLabel = 100;
+
 // The character whose code in the page is code; a code beyond one byte is a lead and a
 // trail byte, as a double-byte page gives them.
 QString characterOfCode(const AnsiCodePage& codePage, int code)
@@ -98,7 +101,7 @@ void SampleFiles::recordSampleFiles()
 void SampleFiles::loadSampleFiles()
 {
     HandlerTrap step(errorBox_, locations::LoadSampleFiles);
-    step(100, [&] { addRecordedSamples(window_.fileList()); });
+    step(AddSamplesLabel, [&] { addRecordedSamples(window_.fileList()); });
 }
 
 void SampleFiles::addRecordedSamples(FileListModel& fileList)

@@ -58,6 +58,23 @@ void paintButtonFace(QWidget& widget)
     widget.setAutoFillBackground(true);
 }
 
+// The labels of the start-up's steps, as the error box shows them.
+namespace label {
+constexpr int ApplySkin = 100;
+constexpr int TestHandPointer = 104;
+constexpr int LoadHandPointer = 106;
+constexpr int OpenHomePage = 108;
+constexpr int RecordSamples = 108; // the label the step before it had, as the design numbers it
+constexpr int RecordSamplesAgain = 124;
+constexpr int SetTitles = 126;
+constexpr int AddFileListColumn = 128;
+constexpr int SizeFileListColumn = 130;
+constexpr int AddCharacterColumn = 132;
+constexpr int AddCountColumn = 134;
+constexpr int SizeCharacterColumn = 136;
+constexpr int SizeCountColumn = 138;
+} // namespace label
+
 } // namespace
 
 QString shortenedTitle(const QString& productName)
@@ -77,30 +94,30 @@ void MainWindow::startUp()
     HandlerTrap step(errorBox_, locations::StartUp);
     const auto snapshotIsEmpty = [this] { return services_.settings.read(u"Snapshot"_s, QString()).isEmpty(); };
 
-    step(100, [&] { applySkin(); });
+    step(label::ApplySkin, [&] { applySkin(); });
     const QString handPointer = joinPath(services_.programFolder, u"HAND-M.CUR"_s);
-    if (step(104, [&] { return fileExists(services_.fileSystem, handPointer); }).value_or(true))
-        step(106, [&] { customPointer_ = loadCursorFile(handPointer); });
-    step(108, [&] { openHomePageByChance(); });
-    step(108, [&] {
+    if (step(label::TestHandPointer, [&] { return fileExists(services_.fileSystem, handPointer); }).value_or(true))
+        step(label::LoadHandPointer, [&] { customPointer_ = loadCursorFile(handPointer); });
+    step(label::OpenHomePage, [&] { openHomePageByChance(); });
+    step(label::RecordSamples, [&] {
         if (snapshotIsEmpty())
             sampleFiles_->recordSampleFiles();
     });
-    step(124, [&] {
+    step(label::RecordSamplesAgain, [&] {
         if (snapshotIsEmpty())
             sampleFiles_->recordSampleFiles();
     });
-    step(126, [&] {
+    step(label::SetTitles, [&] {
         setWindowTitle(QString::fromUtf16(ProductName));
         setWindowIcon(QIcon(u":/icons/glyphtally.ico"_s));
         setApplicationTitle();
     });
-    step(128, [&] { fileListModel_->addColumn(u"Text / Word File(s)"_s); });
-    step(130, [&] { fileListView_->setColumnWidthInTwips(1, 7000); });
-    step(132, [&] { resultsListModel_->addColumn(u"Character"_s); });
-    step(134, [&] { resultsListModel_->addColumn(u"Count"_s); });
-    step(136, [&] { resultsView_->setColumnWidthInTwips(1, 3000); });
-    step(138, [&] { resultsView_->setColumnWidthInTwips(2, 3000); });
+    step(label::AddFileListColumn, [&] { fileListModel_->addColumn(u"Text / Word File(s)"_s); });
+    step(label::SizeFileListColumn, [&] { fileListView_->setColumnWidthInTwips(1, 7000); });
+    step(label::AddCharacterColumn, [&] { resultsListModel_->addColumn(u"Character"_s); });
+    step(label::AddCountColumn, [&] { resultsListModel_->addColumn(u"Count"_s); });
+    step(label::SizeCharacterColumn, [&] { resultsView_->setColumnWidthInTwips(1, 3000); });
+    step(label::SizeCountColumn, [&] { resultsView_->setColumnWidthInTwips(2, 3000); });
 }
 
 void MainWindow::applySkin()

@@ -113,7 +113,6 @@ private slots:
         QCOMPARE(window.ts.fileDialogs.saveRequests().size(), 1);
         const FileDialogRequest& request = window.ts.fileDialogs.saveRequests().constFirst();
         QCOMPARE(request.fileName, QString());
-        QCOMPARE(request.flags, 2621953);
         QCOMPARE(request.title, u"Save List"_s);
         QCOMPARE(request.filter, u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s);
         QCOMPARE(contents(name), QByteArray("e\t1\r\n"));
