@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace glyphtally {
@@ -14,7 +16,8 @@ namespace {
 
 void appendCsvField(QString& text, QStringView field)
 {
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\r') && !field.contains(u'\n')) {
+    const auto needsQuotes = [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(field.begin(), field.end(), needsQuotes)) {
         text += field;
         return;
     }
