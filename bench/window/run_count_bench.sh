@@ -94,6 +94,23 @@ reference.
 | Text, separate counts | 100,000 | $headless_separate ms, $headless_separate_peak MiB | $(total "$window_separate"), $(peak "$window_separate") | | $(still "$window_separate") |
 | Text, one 1 GiB file | 1 | $headless_big ms | $(total "$window_big") | | $(still "$window_big") |
 
+Before the run moved off the interface thread (the window at commit 352217a of main, whose
+run read each file on the interface thread and handled the window's events between files
+and every 50 ms within one; its own driver, measured on this machine the same day; its gaps
+are those between two yields):
+
+| Run | Window | Window still at most | Peak memory |
+|---|---|---|---|
+| Text, one count for all files, 20,000 files | 171 ms | 0.2 ms | 38 MiB |
+| Word documents, one count, 20,000 files | 364 ms | 0.5 ms | 38 MiB |
+| Text, separate counts, 100,000 files | 2322 ms | 77 ms (laying out the rows) | 739 MiB |
+| Text, one 1 GiB file | 470 ms | 50.0 ms (the paced yield's interval) | 34 MiB |
+
+The window now keeps its rows typed (16 bytes a row, the file named once a table) rather than
+as texts, which takes the separate counts of 100,000 files (3.2 million rows) from 739 MiB to
+the figure above. The longest stillness left in that run is the list view laying out its
+millions of rows again when a batch of them reaches it.
+
 ### Text run, 20,000 files
 \`\`\`
 $window_text
