@@ -130,13 +130,6 @@ FrequencyTable sortByCount(const CharacterTally& tally)
     return table;
 }
 
-FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progress)
-{
-    FrequencyTable table = sortByCount(tally);
-    reportOrderingPasses(table, progress);
-    return table;
-}
-
 void reportOrderingPasses(const FrequencyTable& table, ProgressDisplay& progress)
 {
     if (table.entries.size() == 1 && table.entries.front().character == EmptyTextMark)

@@ -21,8 +21,6 @@ std::vector<int> exchangeSortOrder(std::span<const std::int32_t> counts);
 // The tally's table ordered by falling count; an empty tally gives the one entry
 // (EmptyTextMark, -1). Throws Failure "Overflow".
 FrequencyTable sortByCount(const CharacterTally& tally);
-// The same, reported as the ordering's passes (see reportOrderingPasses).
-FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progress);
 // Reports the ordering of a table as its passes go: the number of entries as the progress
 // maximum, then each pass as the progress value; an empty text's table reports nothing.
 void reportOrderingPasses(const FrequencyTable& table, ProgressDisplay& progress);

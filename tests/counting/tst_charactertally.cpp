@@ -78,7 +78,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, reports);
         RecordingProgress progress;
-        sortByCount(tallyOf(text), progress);
+        reportOrderingPasses(sortByCount(tallyOf(text)), progress);
         QCOMPARE(progress.reports, reports);
     }
 
