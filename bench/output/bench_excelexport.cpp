@@ -21,15 +21,17 @@ using namespace glyphtally;
 
 namespace {
 
-constexpr int Rows = 65536;
+constexpr int CodeUnits = 65536;
+// Every code unit but the space, which is never a row.
+constexpr int Rows = CodeUnits - 1;
 
-// Every code unit but the space, which is never a row, all ticked.
+// All of them, ticked.
 void fillWithFullResults(ResultsListModel& results)
 {
     FrequencyTable table;
-    table.entries.reserve(Rows);
-    for (int code = 0; code < Rows; ++code)
-        table.entries.push_back({static_cast<char32_t>(code), Rows - code});
+    table.entries.reserve(CodeUnits);
+    for (int code = 0; code < CodeUnits; ++code)
+        table.entries.push_back({static_cast<char32_t>(code), CodeUnits - code});
     results.appendTable(table, {}, CountMode::OneCountForAllFiles);
     for (int number = 1; number <= results.itemCount(); ++number)
         results.setChecked(number, true);
