@@ -2,7 +2,7 @@
 # beside itself (lib/glyphtally), with a command on the PATH and a menu entry.
 include(GNUInstallDirs)
 
-install(TARGETS glyphtally glyphtally_window RUNTIME DESTINATION lib/glyphtally)
+install(TARGETS glyphtally glyphtally-window RUNTIME DESTINATION lib/glyphtally)
 install(CODE [[
   file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
   file(CREATE_LINK ../lib/glyphtally/glyphtally "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin/glyphtally" SYMBOLIC)

@@ -1,7 +1,7 @@
-#include "core/MainWindow.h"
 #include "counting/CharacterTally.h"
 #include "counting/ExchangeSortOrder.h"
 #include "platform/AnsiCodePage.h"
+#include "window/WindowControls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,8 +61,11 @@ void SortByCountOfAFullTable(benchmark::State& state)
     for (std::size_t k = 0; k < counts.size(); ++k)
         tally.addRun(static_cast<char16_t>(0x100 + k), counts[k]);
     SilentProgress progress;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(sortByCount(tally, progress));
+    for (auto _ : state) {
+        const FrequencyTable table = sortByCount(tally);
+        reportOrderingPasses(table, progress);
+        benchmark::DoNotOptimize(table);
+    }
 }
 BENCHMARK(SortByCountOfAFullTable)->Unit(benchmark::kMillisecond);
 

@@ -5,9 +5,9 @@
 //
 //     add_folder_driver FOLDER [EXTENSION]
 
-#include "app/Form1.h"
 #include "common/YieldGaps.h"
 #include "fakes/TestServices.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -26,7 +26,7 @@ int main(int argc, char* argv[])
     const QString extension = argc > 2 ? QString::fromLocal8Bit(argv[2]) : u"txt"_s;
 
     TestServices ts;
-    Form1 form(ts.services());
+    MainWindow form(ts.services());
     form.startUp();
     form.show();
     QApplication::processEvents();

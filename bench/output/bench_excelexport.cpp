@@ -2,9 +2,9 @@
 // through the real window and workbook writer, with a stand-in spreadsheet program, and
 // measures the longest stretch in which the window could not repaint.
 
-#include "app/Form1.h"
-#include "core/ListViewModel.h"
 #include "fakes/TestServices.h"
+#include "window/MainWindow.h"
+#include "window/ResultsListModel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,15 +21,20 @@ using namespace glyphtally;
 
 namespace {
 
-constexpr int Rows = 65536;
+constexpr int CodeUnits = 65536;
+// Every code unit but the space, which is never a row.
+constexpr int Rows = CodeUnits - 1;
 
-std::vector<ListViewModel::Item> fullResults()
+// All of them, ticked.
+void fillWithFullResults(ResultsListModel& results)
 {
-    std::vector<ListViewModel::Item> items;
-    items.reserve(Rows);
-    for (int code = 0; code < Rows; ++code)
-        items.push_back({QString(QChar(static_cast<char16_t>(code))), {QString::number(Rows - code)}, true});
-    return items;
+    FrequencyTable table;
+    table.entries.reserve(CodeUnits);
+    for (int code = 0; code < CodeUnits; ++code)
+        table.entries.push_back({static_cast<char32_t>(code), CodeUnits - code});
+    results.appendTable(table, {}, CountMode::OneCountForAllFiles);
+    for (int number = 1; number <= results.itemCount(); ++number)
+        results.setChecked(number, true);
 }
 
 void ExportFullResultsToWorkbook(benchmark::State& state)
@@ -39,9 +44,9 @@ void ExportFullResultsToWorkbook(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         TestServices ts;
-        Form1 form(ts.services());
+        MainWindow form(ts.services());
         form.startUp();
-        form.resultsList().addItems(fullResults());
+        fillWithFullResults(form.resultsList());
         QElapsedTimer clock;
         qint64 last = 0;
         qint64 longest = 0;

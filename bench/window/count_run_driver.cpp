@@ -1,16 +1,16 @@
 // Times a count run through the real window (offscreen) over the files of a folder tree,
-// reading them with the real readers, and measures how long the window goes without
-// handling its events: the longest gap between two yields to the event loop (or from the
-// click to the first, or from the last to the end of the click).
+// reading them with the real readers on every core (or --jobs N), and measures how long the
+// window goes without handling its events while the run goes on (see InterfaceGaps).
 //
-//     count_run_driver FOLDER text|word [separate]
+//     count_run_driver [--jobs N] FOLDER text|word [separate]
 
-#include "app/Form1.h"
-#include "common/YieldGaps.h"
-#include "core/CodePageSettings.h"
-#include "core/ListViewModel.h"
+#include "common/InterfaceGaps.h"
 #include "documents/NativeDocumentReader.h"
 #include "fakes/TestServices.h"
+#include "platform/CodePageSettings.h"
+#include "window/FileListModel.h"
+#include "window/MainWindow.h"
+#include "window/ResultsListModel.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextStream>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
@@ -52,52 +53,51 @@ QStringList filesOfTree(const QString& folder)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    if (argc < 3) {
-        QTextStream(stderr) << "usage: count_run_driver FOLDER text|word [separate]\n";
+    QStringList arguments = QApplication::arguments().mid(1);
+    int jobs = QThread::idealThreadCount();
+    if (arguments.size() >= 2 && arguments.front() == u"--jobs"_s) {
+        jobs = arguments[1].toInt();
+        arguments = arguments.mid(2);
+    }
+    if (arguments.size() < 2 || jobs < 1) {
+        QTextStream(stderr) << "usage: count_run_driver [--jobs N] FOLDER text|word [separate]\n";
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool word = qstrcmp(argv[2], "word") == 0;
-    const bool separate = argc > 3 && qstrcmp(argv[3], "separate") == 0;
+    const QString folder = arguments[0];
+    const bool word = arguments[1] == u"word"_s;
+    const bool separate = arguments.size() > 2 && arguments[2] == u"separate"_s;
 
     TestServices ts;
     ts.makeDocumentReader = [&ts] { return std::make_unique<NativeDocumentReader>(configuredCodePage(ts.settings)); };
-    Form1 form(ts.services());
+    // As the program runs: on every core asked for, never pausing for a test.
+    Services services = ts.services();
+    services.countJobs = jobs;
+    services.countRunPause = {};
+    MainWindow form(services);
     form.startUp();
     form.show();
     form.findChild<QRadioButton*>(separate ? u"Option1"_s : u"Option2"_s)->setChecked(true);
-    std::vector<ListViewModel::Item> entries;
-    for (const QString& path : filesOfTree(folder))
-        entries.push_back({path, {}, false});
-    form.fileList().addItems(std::move(entries));
+    form.fileList().addItems(filesOfTree(folder));
     PaintCounter progressPaints;
     form.findChild<QProgressBar*>(u"ProgressBar1"_s)->installEventFilter(&progressPaints);
     QApplication::processEvents();
 
-    YieldGaps gaps(ts.eventLoop);
+    InterfaceGaps gaps;
     const int paintsBefore = progressPaints.paints;
-    gaps.time([&] {
-        if (word)
-            form.findChild<QPushButton*>(u"PushButton7"_s)->click();
-        else
-            form.findChild<QPushButton*>(u"PushButton4"_s)->click();
-    });
+    gaps.time([&] { form.findChild<QPushButton*>(word ? u"PushButton7"_s : u"PushButton4"_s)->click(); },
+              [&] { return !form.isCounting(); });
     const int progressPaintsInRun = progressPaints.paints - paintsBefore;
-    // What a person sees at the end: the bar back at rest.
-    QApplication::processEvents();
 
     QTextStream out(stdout);
-    out << "run: " << (word ? "word" : "text") << (separate ? ", separate counts" : ", one count") << '\n'
+    out << "run: " << (word ? "word" : "text") << (separate ? ", separate counts" : ", one count") << ", " << jobs
+        << (jobs == 1 ? " thread" : " threads") << '\n'
         << "files: " << form.fileList().itemCount() << '\n'
         << "result rows: " << form.resultsList().itemCount() << '\n'
         << "total: " << gaps.total() << " ms\n"
-        << "yields: " << ts.eventLoop.yields << '\n'
-        << "time spent handling events in the yields: " << gaps.handlingEvents() << " ms\n"
-        << "longest time handling events in one yield (laying out the rows): " << gaps.longestHandling() << " ms\n"
         << "progress bar paints: " << progressPaintsInRun << '\n'
-        << "longest gap between yields, from the click to the last yield: " << gaps.longestGap() << " ms\n"
-        << "from the last yield to the end of the click: " << gaps.afterLastYield() << " ms\n"
-        << "peak memory: " << YieldGaps::peakMemoryMiB() << " MiB\n"
+        << "longest the window stood still: " << gaps.longestGap() << " ms (" << gaps.beats()
+        << " times its events were handled)\n"
+        << "peak memory: " << InterfaceGaps::peakMemoryMiB() << " MiB\n"
         << "messages shown: " << ts.messages.shown().join(u" | "_s) << '\n';
     return 0;
 }

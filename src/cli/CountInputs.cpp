@@ -1,10 +1,8 @@
 #include "CountInputs.h"
 
-#include "core/HandlerTrap.h"
-#include "core/ListViewModel.h"
-#include "core/PathChecks.h"
-#include "core/Services.h"
-#include "filelist/AddFolder.h"
+#include "CounterReport.h"
+#include "filelist/FolderWalk.h"
+#include "platform/PathChecks.h"
 #include "platform/seams/FileSystem.h"
 
 #include <QDir>
@@ -22,19 +20,33 @@ QString withoutTrailingSeparator(QString folder)
     return folder;
 }
 
+// The files a walk finds, in order; its failures told as they come.
+class CountedFolderFiles final : public FolderWalkObserver
+{
+public:
+    CountedFolderFiles(QStringList& files, CounterReport& report) : files_(files), report_(report) {}
+    void fileFound(const QString& path) override { files_ << path; }
+    void stepFailed(const FolderWalkFailure& failure) override { report_.otherFailure(failure.failure.description); }
+
+private:
+    QStringList& files_;
+    CounterReport& report_;
+};
+
 } // namespace
 
-QStringList filesToCount(const QStringList& paths, Services& services, ErrorReportBox& errorBox)
+QStringList filesToCount(const QStringList& paths, FileSystem& fileSystem, const AnsiCodePage& codePage,
+                         CounterReport& report)
 {
-    ListViewModel fileList(false);
-    HandlerTrap step(errorBox, u"in glyphtally --count "_s);
+    QStringList files;
+    CountedFolderFiles walked(files, report);
     for (const QString& path : paths) {
-        if (isDirectory(services.fileSystem, path))
-            addFilesFromFolderTree(step, errorBox, fileList, services, withoutTrailingSeparator(path), u"*.*"_s);
+        if (isDirectory(fileSystem, path))
+            walkFolderTree(fileSystem, codePage, withoutTrailingSeparator(path), u"*.*"_s, walked);
         else
-            fileList.addItem(path);
+            files << path;
     }
-    return fileList.itemTexts();
+    return files;
 }
 
 bool isRegularFile(FileSystem& fileSystem, const QString& path)

@@ -7,13 +7,15 @@
 
 namespace glyphtally {
 
-class ErrorReportBox;
+class AnsiCodePage;
+class CounterReport;
 class FileSystem;
-struct Services;
 
 // The files of the count in order: each path as it was given, a folder standing for the
-// files of its tree as a dropped folder does.
-QStringList filesToCount(const QStringList& paths, Services& services, ErrorReportBox& errorBox);
+// files of its tree as a dropped folder does. What the walk of a folder cannot do is told
+// to the report, and the walk goes on.
+QStringList filesToCount(const QStringList& paths, FileSystem& fileSystem, const AnsiCodePage& codePage,
+                         CounterReport& report);
 
 // Regular files alone have the archive bit.
 bool isRegularFile(FileSystem& fileSystem, const QString& path);

@@ -1,7 +1,7 @@
 #include "CountOutput.h"
 
-#include "core/HandlerTrap.h"
 #include "platform/Failure.h"
+#include "platform/FailureRecord.h"
 #include "platform/seams/FileSystem.h"
 
 #include <QTemporaryFile>
@@ -96,7 +96,7 @@ template <typename Work> void CountOutput::naming(Work&& work)
     } catch (const OutputFailure&) {
         throw;
     } catch (...) {
-        const QString description = HandlerTrap::describeCurrentFailure();
+        const QString description = describeCurrentFailure();
         throw OutputFailure{name_.isEmpty() ? description : name_ + u": "_s + description};
     }
 }
@@ -118,7 +118,7 @@ std::unique_ptr<CountOutput> CountOutput::streamed(FileSystem& fileSystem, const
     try {
         return std::make_unique<FileOutput>(*file, fileSystem.createFile(*file));
     } catch (...) {
-        throw OutputFailure{*file + u": "_s + HandlerTrap::describeCurrentFailure()};
+        throw OutputFailure{*file + u": "_s + describeCurrentFailure()};
     }
 }
 

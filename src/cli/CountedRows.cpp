@@ -2,8 +2,6 @@
 
 #include "CountOutput.h"
 #include "CounterReport.h"
-#include "counting/ExchangeSortOrder.h"
-#include "counting/FileTallies.h"
 
 namespace glyphtally {
 
@@ -62,28 +60,18 @@ private:
     bool anyRows_ = false;
 };
 
-CountedRows::CountedRows(CountMode mode, CharacterTally emptyTally, ResultsFormat format, const AnsiCodePage& encoding,
-                         CountOutput& output, CounterReport& report)
-    : mode_(mode), runTally_(std::move(emptyTally)),
-      writer_(std::make_unique<RowsWriter>(format, mode, encoding, output)), report_(report)
+CountedRows::CountedRows(CountMode mode, ResultsFormat format, const AnsiCodePage& encoding, CountOutput& output,
+                         CounterReport& report)
+    : mode_(mode), writer_(std::make_unique<RowsWriter>(format, mode, encoding, output)), report_(report)
 {}
 
 CountedRows::~CountedRows() = default;
 
-void CountedRows::addFile(const CountedFile& file)
+void CountedRows::fileCounted(const CountedFile& file, const CharacterTally*)
 {
     ++fileCount_;
-    lastPath_ = file.path;
     if (file.unreadable)
         report_.fileUnreadable(*file.unreadable);
-}
-
-void CountedRows::addTally(const CharacterTally& tally)
-{
-    if (mode_ == CountMode::OneCountForAllFiles)
-        runTally_.merge(tally);
-    else
-        writeRowsOf(tally, lastPath_);
 }
 
 FileRowsWriter CountedRows::rowsWriter() const
@@ -96,34 +84,27 @@ FileRowsWriter CountedRows::rowsWriter() const
     };
 }
 
-void CountedRows::addRows(const FileRows& rows)
+void CountedRows::tableOrdered(const FrequencyTable& table, const QString& file)
 {
-    if (rows.failure)
-        report_.countFailed(*rows.failure);
-    else
-        write(rows.text);
+    QString rows;
+    writer_->formatter().appendRows(rows, table, file);
+    write(rows);
+}
+
+void CountedRows::rowsWritten(const QString& rows)
+{
+    write(rows);
+}
+
+void CountedRows::countFailed(const FailureRecord& failure)
+{
+    report_.countFailed(failure);
 }
 
 void CountedRows::finish()
 {
-    if (mode_ == CountMode::OneCountForAllFiles)
-        writeRowsOf(runTally_, {});
     if (!report_.countHasFailed())
         writer_->finish();
-}
-
-void CountedRows::writeRowsOf(const CharacterTally& tally, const QString& fileName)
-{
-    std::optional<FrequencyTable> table;
-    try {
-        table = sortByCount(tally);
-    } catch (...) {
-        report_.countFailed(currentFailure(fileName));
-        return;
-    }
-    QString rows;
-    writer_->formatter().appendRows(rows, *table, fileName);
-    write(rows);
 }
 
 void CountedRows::write(const QString& rows)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FailureRecord.h"
+#include "platform/FailureRecord.h"
 
 #include <QString>
 

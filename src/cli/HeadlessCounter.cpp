@@ -1,26 +1,22 @@
 #include "HeadlessCounter.h"
 
-#include "ConsoleServices.h"
+#include "CodePageSetting.h"
 #include "CountInputs.h"
 #include "CountOutput.h"
 #include "CountedRows.h"
 #include "CounterOptions.h"
 #include "CounterReport.h"
 #include "PartialCount.h"
-#include "core/CodePageSettings.h"
-#include "core/ErrorReportBox.h"
-#include "core/HandlerTrap.h"
-#include "core/Services.h"
-#include "counting/FileTallies.h"
+#include "counting/CountRun.h"
+#include "counting/InputSource.h"
 #include "documents/NativeDocumentReader.h"
 #include "platform/AnsiCodePage.h"
+#include "platform/CodePageSettings.h"
 #include "platform/Failure.h"
+#include "platform/FailureRecord.h"
 #include "platform/TextEncoding.h"
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
-#include "platform/native/QtEventLoop.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <optional>
@@ -67,8 +63,7 @@ struct CountPages
 CountPages countPages(SettingsStore& settings, const CounterOptions& options)
 {
     const auto settingError = [](const QString& key) {
-        printError(IniSettingsStore::fileName() + u": setting \""_s + key + u"\": "_s +
-                   HandlerTrap::describeCurrentFailure());
+        printError(IniSettingsStore::fileName() + u": setting \""_s + key + u"\": "_s + describeCurrentFailure());
         return ExitStatus{Failed};
     };
     std::optional<AnsiCodePage> codePage;
@@ -124,11 +119,10 @@ void refuseEmptyCount(int fileCount)
     }
 }
 
-// Ends the count and delivers its output, unless the count failed: rows that stand in for
-// the true ones would mislead, so an older output file stays as it was.
-int deliver(CountConsumer& count, CountOutput& output, const CounterReport& report)
+// Delivers a finished count's output, unless the count failed: rows that stand in for the
+// true ones would mislead, so an older output file stays as it was.
+int deliver(CountOutput& output, const CounterReport& report)
 {
-    count.finish();
     if (report.countHasFailed())
         return Failed;
     output.commit();
@@ -146,44 +140,63 @@ template <typename Run> int exitStatusOf(Run&& run)
         printError(failure.message);
         return Failed;
     } catch (...) {
-        printError(HandlerTrap::describeCurrentFailure());
+        printError(describeCurrentFailure());
         return Failed;
     }
 }
 
-// The files of the count in order, folders walked as the window walks a dropped folder.
-QStringList listFiles(const QStringList& paths, SettingsStore& settings, FileSystem& fileSystem, CounterReport& report)
+// Each file's tally handed on as it comes, for a partial count.
+class TallyHandOver final : public CountRunObserver
 {
-    ConsoleMessages messages(report);
-    NoDesktop desktop;
-    QtEventLoop eventLoop;
-    Services services{messages, desktop,    desktop, desktop, desktop, desktop, eventLoop,
-                      settings, fileSystem, desktop, {},      {},      {},      QCoreApplication::applicationDirPath()};
-    ErrorReportBox errorBox(messages);
-    return filesToCount(paths, services, errorBox);
-}
+public:
+    explicit TallyHandOver(CountConsumer& consumer) : consumer_(consumer) {}
+    void fileCounted(const CountedFile& file, const CharacterTally* tally) override
+    {
+        consumer_.addFile(file);
+        consumer_.addTally(*tally);
+    }
 
-// Hands every file and its tally, in list order, to count.
-void tallyInOrder(const QStringList& files, const CountPages& pages, const CounterOptions& options,
-                  FileSystem& fileSystem, CountConsumer& count)
+private:
+    CountConsumer& consumer_;
+};
+
+// The files and tallies of partial counts made into rows, as the run that counted all their
+// files makes them.
+class MergedTallies final : public CountConsumer
+{
+public:
+    MergedTallies(CountedRows& rows, TableOrdering& ordering) : rows_(rows), ordering_(ordering) {}
+    void addFile(const CountedFile& file) override
+    {
+        rows_.fileCounted(file, nullptr);
+        lastPath_ = file.path;
+    }
+    void addTally(const CharacterTally& tally) override { ordering_.addTally(tally, lastPath_); }
+    void finish() override { ordering_.finish(); }
+
+private:
+    CountedRows& rows_;
+    TableOrdering& ordering_;
+    QString lastPath_;
+};
+
+// Counts the files as the window's runs count them, telling observer.
+void countInOrder(const QStringList& files, const CountPages& pages, const CounterOptions& options,
+                  FileSystem& fileSystem, CountRunObserver& observer, bool ordersTables, FileRowsWriter writeRows)
 {
     const AnsiCodePage documentPage = pages.documentPage.value_or(AnsiCodePage());
-    FileTallyOptions engine{
-        .kind = options.word ? CountRunKind::Documents : CountRunKind::TextFiles,
-        .fileSystem = fileSystem,
-        .encoding = pages.textRule ? &*pages.textRule : nullptr,
-        .makeReader = [&documentPage] { return std::make_unique<NativeDocumentReader>(documentPage); },
-        .jobs = options.jobs,
-        .writeRows = count.rowsWriter()};
+    CountRunOptions run{.kind = options.word ? CountRunKind::Documents : CountRunKind::TextFiles,
+                        .mode = options.separate ? CountMode::SeparateCountsPerFile : CountMode::OneCountForAllFiles,
+                        .fileSystem = fileSystem,
+                        .encoding = pages.textRule ? std::make_shared<TextEncodingRule>(*pages.textRule) : nullptr,
+                        .makeReader = [documentPage] { return std::make_unique<NativeDocumentReader>(documentPage); },
+                        .jobs = options.jobs,
+                        .ordersTables = ordersTables,
+                        .writeRows = std::move(writeRows)};
     if (options.rangeBytes)
-        engine.rangeBytes = *options.rangeBytes;
-    tallyFiles(engine, files, [&count](FileTally& file) {
-        count.addFile({file.path, file.failure});
-        if (file.rows)
-            count.addRows(*file.rows);
-        else
-            count.addTally(file.tally);
-    });
+        run.rangeBytes = *options.rangeBytes;
+    PathList list(files);
+    CountRun(std::move(run)).run(list, observer);
 }
 
 int countFiles(const CounterOptions& options)
@@ -197,7 +210,7 @@ int countFiles(const CounterOptions& options)
 
     CounterReport report;
     PosixFileSystem fileSystem;
-    const QStringList files = listFiles(options.paths, settings, fileSystem, report);
+    const QStringList files = filesToCount(options.paths, fileSystem, pages.codePage, report);
     // A shard may be an empty folder; the merge tells when all of them are.
     if (!options.partial)
         refuseEmptyCount(static_cast<int>(files.size()));
@@ -206,14 +219,16 @@ int countFiles(const CounterOptions& options)
     if (options.partial) {
         const std::unique_ptr<CountOutput> output = CountOutput::streamed(fileSystem, options.output);
         PartialCountWriter partial(kind, emptyTallyFor(kind.run), *output);
-        tallyInOrder(files, pages, options, fileSystem, partial);
-        return deliver(partial, *output, report);
+        TallyHandOver handOver(partial);
+        countInOrder(files, pages, options, fileSystem, handOver, false, {});
+        partial.finish();
+        return deliver(*output, report);
     }
     const std::unique_ptr<CountOutput> output = CountOutput::heldBack(fileSystem, options.output);
-    CountedRows rows(kind.mode, emptyTallyFor(kind.run), options.format.value_or(ResultsFormat::Tsv), *encoding,
-                     *output, report);
-    tallyInOrder(files, pages, options, fileSystem, rows);
-    return deliver(rows, *output, report);
+    CountedRows rows(kind.mode, options.format.value_or(ResultsFormat::Tsv), *encoding, *output, report);
+    countInOrder(files, pages, options, fileSystem, rows, true, rows.rowsWriter());
+    rows.finish();
+    return deliver(*output, report);
 }
 
 [[noreturn]] void refusePartial(const PartialCountError& error)
@@ -252,21 +267,24 @@ int mergePartials(const CounterOptions& options)
 
     CounterReport report;
     const std::unique_ptr<CountOutput> output = CountOutput::heldBack(fileSystem, options.output);
-    CountedRows rows(kind.mode, emptyTallyFor(kind.run), options.format.value_or(ResultsFormat::Tsv), encoding, *output,
-                     report);
+    CountedRows rows(kind.mode, options.format.value_or(ResultsFormat::Tsv), encoding, *output, report);
+    TableOrdering ordering(kind.mode, emptyTallyFor(kind.run), rows);
+    MergedTallies merged(rows, ordering);
     CharacterTally scratch = emptyTallyFor(kind.run);
     for (const QString& path : options.paths) {
         try {
             PartialCountReader partial(fileSystem, path);
             if (partial.kind() != kind)
                 throw PartialCountError{path + u": changed while it was merged"_s, false};
-            partial.readCount(rows, scratch);
+            partial.readCount(merged, scratch);
         } catch (const PartialCountError& error) {
             refusePartial(error);
         }
     }
     refuseEmptyCount(rows.fileCount());
-    return deliver(rows, *output, report);
+    merged.finish();
+    rows.finish();
+    return deliver(*output, report);
 }
 
 } // namespace

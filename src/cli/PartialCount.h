@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CountConsumer.h"
-#include "core/MainWindow.h"
 #include "counting/CharacterTally.h"
+#include "counting/CountMode.h"
 #include "counting/FileTallies.h"
 
 #include <QString>

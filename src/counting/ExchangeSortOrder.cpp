@@ -1,7 +1,7 @@
 #include "ExchangeSortOrder.h"
 
 #include "CharacterTally.h"
-#include "core/MainWindow.h"
+#include "ProgressDisplay.h"
 
 #include <algorithm>
 #include <numeric>
@@ -66,14 +66,6 @@ private:
     std::size_t head_ = 0;
 };
 
-// A lone surrogate is a key of one unit, as it stood in the text.
-QString characterKey(char32_t character)
-{
-    if (character < 0x10000)
-        return QString(QChar(static_cast<char16_t>(character)));
-    return QString::fromUcs4(&character, 1);
-}
-
 } // namespace
 
 // Pass i puts the first of the largest counts left in place i, and each entry that was
@@ -121,7 +113,7 @@ std::vector<int> exchangeSortOrder(std::span<const std::int32_t> counts)
 FrequencyTable sortByCount(const CharacterTally& tally)
 {
     if (tally.isEmpty())
-        return {{QString::fromUtf16(EmptyTextKey)}, {-1}};
+        return {{{EmptyTextMark, -1}}};
 
     const std::vector<CharacterTally::Entry> entries = tally.entries();
     std::vector<std::int32_t> counts;
@@ -130,26 +122,22 @@ FrequencyTable sortByCount(const CharacterTally& tally)
         counts.push_back(entry.count);
 
     FrequencyTable table;
-    table.keys.reserve(static_cast<qsizetype>(entries.size()));
-    table.counts.reserve(entries.size());
+    table.entries.reserve(entries.size());
     for (const int index : exchangeSortOrder(counts)) {
-        const char32_t character = entries[static_cast<std::size_t>(index)].character;
-        table.keys.append(character == U' ' ? QString::fromUtf16(SpaceKey) : characterKey(character));
-        table.counts.push_back(counts[static_cast<std::size_t>(index)]);
+        const CharacterTally::Entry& entry = entries[static_cast<std::size_t>(index)];
+        table.entries.push_back({entry.character, entry.count});
     }
     return table;
 }
 
-FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progress)
+void reportOrderingPasses(const FrequencyTable& table, ProgressDisplay& progress)
 {
-    FrequencyTable table = sortByCount(tally);
-    if (tally.isEmpty())
-        return table;
-    const int n = static_cast<int>(table.counts.size());
+    if (table.entries.size() == 1 && table.entries.front().character == EmptyTextMark)
+        return;
+    const int n = static_cast<int>(table.entries.size());
     progress.setProgressMaximum(n);
     for (int pass = 0; pass < n; ++pass)
         progress.setProgressValue(pass);
-    return table;
 }
 
 } // namespace glyphtally

@@ -18,11 +18,11 @@ class ProgressDisplay;
 // result, so this computes exactly that order, without the sort's quadratic cost.
 std::vector<int> exchangeSortOrder(std::span<const std::int32_t> counts);
 
-// The tally's table ordered by falling count. Reports the number of entries as the
-// progress maximum and then each ordering pass as the progress value; an empty tally
-// gives the one entry ("-1", -1) and reports nothing. Throws Failure "Overflow".
-FrequencyTable sortByCount(const CharacterTally& tally, ProgressDisplay& progress);
-// The same where no progress is shown.
+// The tally's table ordered by falling count; an empty tally gives the one entry
+// (EmptyTextMark, -1). Throws Failure "Overflow".
 FrequencyTable sortByCount(const CharacterTally& tally);
+// Reports the ordering of a table as its passes go: the number of entries as the progress
+// maximum, then each pass as the progress value; an empty text's table reports nothing.
+void reportOrderingPasses(const FrequencyTable& table, ProgressDisplay& progress);
 
 } // namespace glyphtally

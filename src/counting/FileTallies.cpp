@@ -40,6 +40,8 @@ void tallyWholeFile(const FileTallyOptions& options, FileTally& file, std::uniqu
     try {
         if (options.kind == CountRunKind::Documents)
             tallyDocument(options, file.path, file.tally);
+        else if (options.encodingFailure)
+            std::rethrow_exception(options.encodingFailure);
         else
             tallyTextFile(options.fileSystem, *options.encoding, file.path, file.tally, {}, std::move(opened));
     } catch (...) {
@@ -54,7 +56,7 @@ void tallyWholeFile(const FileTallyOptions& options, FileTally& file, std::uniqu
 // the slot's file before, so that most files write their rows without an allocation.
 void writeRowsIfAsked(const FileTallyOptions& options, FileTally& file)
 {
-    if (!options.writeRows) {
+    if (!options.orderTables && !options.writeRows) {
         file.rows.reset();
         return;
     }
@@ -63,10 +65,27 @@ void writeRowsIfAsked(const FileTallyOptions& options, FileTally& file)
     file.rows->text.resize(0);
     file.rows->failure.reset();
     try {
-        options.writeRows(sortByCount(file.tally), file.path, file.rows->text);
+        file.rows->table = sortByCount(file.tally);
+        if (options.writeRows)
+            options.writeRows(file.rows->table, file.path, file.rows->text);
     } catch (...) {
+        file.rows->table = {};
         file.rows->text.resize(0);
         file.rows->failure = currentFailure(file.path);
+    }
+}
+
+// Takes entry number from the source as the file's path; an entry the source no longer has
+// is read as an empty path, its failure kept.
+void takeEntry(InputSource& source, int number, FileTally& file)
+{
+    file.number = number;
+    file.entryFailure.reset();
+    try {
+        file.path = source.entryAt(number);
+    } catch (const Failure&) {
+        file.path.clear();
+        file.entryFailure = currentFailure(QString());
     }
 }
 
@@ -134,16 +153,18 @@ public:
     // More threads than this would only hold more tallies.
     static constexpr int MaxJobs = 64;
 
-    ParallelTallies(const FileTallyOptions& options, const QStringList& paths,
+    ParallelTallies(const FileTallyOptions& options, InputSource& source, int count,
+                    const std::function<void(const FileTally&)>& onReached,
                     const std::function<void(FileTally&)>& onFile)
-        : options_(options), paths_(paths), onFile_(onFile), jobs_(std::clamp(options.jobs, 2, MaxJobs)),
+        : options_(options), source_(source), count_(count), onReached_(onReached), onFile_(onFile),
+          jobs_(std::clamp(options.jobs, 2, MaxJobs)),
           rangeBytes_(std::max<std::int64_t>(1, (options.rangeBytes + TextChunkLength - 1) / TextChunkLength) *
                       TextChunkLength)
     {
         const int poolSize = 2 * jobs_ + 1 + std::min(2 * jobs_, 16);
         batch_ = (poolSize - jobs_) / 2;
         for (int k = 0; k < poolSize; ++k) {
-            slots_.push_back(std::make_unique<FileTally>(FileTally{0, {}, emptyTallyFor(options.kind), {}, {}}));
+            slots_.push_back(std::make_unique<FileTally>(FileTally{0, {}, emptyTallyFor(options.kind), {}, {}, {}}));
             free_.push_back(slots_.back().get());
         }
         for (int k = 1; k < jobs_; ++k) // and the calling thread
@@ -168,23 +189,22 @@ public:
     {
         std::unique_lock lock(mutex_);
         for (;;) {
-            if (!inFlight_.empty() && inFlight_.front().done) {
+            if (!inFlight_.empty() && inFlight_.front().number > reached_) {
+                reached_ = inFlight_.front().number;
+                const FileTally& head = *inFlight_.front().slot;
+                lock.unlock();
+                if (onReached_)
+                    onReached_(head);
+                lock.lock();
+            } else if (!inFlight_.empty() && inFlight_.front().done) {
                 const TallyTask task = inFlight_.front();
                 inFlight_.pop_front();
                 --doneCount_;
                 lock.unlock();
                 finish(task);
                 lock.lock();
-            } else if (nextPath_ < paths_.size() && (std::ssize(free_) >= batch_ || inFlight_.empty())) {
-                while (!free_.empty() && nextPath_ < paths_.size()) {
-                    TallyTask task;
-                    task.number = static_cast<int>(++nextPath_);
-                    task.slot = free_.back();
-                    free_.pop_back();
-                    inFlight_.push_back(task);
-                    pending_.push_back(&inFlight_.back());
-                }
-                workReady_.notify_all();
+            } else if (nextEntry_ < count_ && (std::ssize(free_) >= batch_ || inFlight_.empty())) {
+                handOutBatch(lock);
             } else if (!pending_.empty()) {
                 performHere(pending_, lock);
                 ++doneCount_;
@@ -197,6 +217,29 @@ public:
     }
 
 private:
+    // Takes slots for the next entries, asks the source for them with the lock released (it
+    // may take its time), and hands them out.
+    void handOutBatch(std::unique_lock<std::mutex>& lock)
+    {
+        std::vector<FileTally*> batch;
+        while (!free_.empty() && nextEntry_ + static_cast<int>(batch.size()) < count_) {
+            batch.push_back(free_.back());
+            free_.pop_back();
+        }
+        lock.unlock();
+        for (FileTally* slot : batch)
+            takeEntry(source_, ++nextEntry_, *slot);
+        lock.lock();
+        for (FileTally* slot : batch) {
+            TallyTask task;
+            task.number = slot->number;
+            task.slot = slot;
+            inFlight_.push_back(task);
+            pending_.push_back(&inFlight_.back());
+        }
+        workReady_.notify_all();
+    }
+
     // The calling thread counts too rather than wait: one thread fewer to switch between.
     void performHere(std::deque<TallyTask*>& queue, std::unique_lock<std::mutex>& lock)
     {
@@ -244,8 +287,6 @@ private:
     void perform(TallyTask& task)
     {
         FileTally& file = *task.slot;
-        file.number = task.number;
-        file.path = paths_[task.number - 1];
         if (task.isRange) {
             performRange(task);
             return;
@@ -263,7 +304,7 @@ private:
     // whole is left open in opened (its size comes with opening it).
     TextRanges rangesFor(const QString& path, std::unique_ptr<ByteReader>& opened, std::int64_t& size) const
     {
-        if (options_.kind != CountRunKind::TextFiles)
+        if (options_.kind != CountRunKind::TextFiles || !options_.encoding)
             return TextRanges::None;
         try {
             opened = options_.fileSystem.openForReading(path);
@@ -329,7 +370,7 @@ private:
         if (rangeSlots_.empty()) {
             rangeSlots_.reserve(static_cast<std::size_t>(2 * jobs_));
             for (int k = 0; k < 2 * jobs_; ++k)
-                rangeSlots_.push_back(FileTally{0, {}, emptyTallyFor(options_.kind), {}, {}});
+                rangeSlots_.push_back(FileTally{0, {}, emptyTallyFor(options_.kind), {}, {}, {}});
         }
         abandoned_ = false;
         std::deque<TallyTask>& tasks = rangeTasks_;
@@ -342,6 +383,8 @@ private:
                 TallyTask task;
                 task.number = file.number;
                 task.slot = rangeSlots_.data() + next % (2 * jobs_);
+                task.slot->number = file.number;
+                task.slot->path = file.path;
                 task.isRange = true;
                 task.ranges = ranges;
                 task.start = next * rangeBytes_;
@@ -373,7 +416,9 @@ private:
     }
 
     const FileTallyOptions& options_;
-    const QStringList& paths_;
+    InputSource& source_;
+    const int count_;
+    const std::function<void(const FileTally&)>& onReached_;
     const std::function<void(FileTally&)>& onFile_;
     const int jobs_;
     const std::int64_t rangeBytes_;
@@ -384,7 +429,8 @@ private:
     std::vector<std::unique_ptr<FileTally>> slots_;
     std::vector<FileTally*> free_;
     std::vector<FileTally> rangeSlots_;
-    qsizetype nextPath_ = 0;
+    int nextEntry_ = 0; // entries taken from the source
+    int reached_ = 0;   // files told to onReached
 
     std::mutex mutex_;
     std::condition_variable workReady_;
@@ -401,21 +447,30 @@ private:
 
 } // namespace
 
-void tallyFiles(const FileTallyOptions& options, const QStringList& paths,
-                const std::function<void(FileTally&)>& onFile)
+void tallyFiles(const FileTallyOptions& options, InputSource& source,
+                const std::function<void(const FileTally&)>& onReached, const std::function<void(FileTally&)>& onFile)
 {
-    if (options.jobs > 1 && !paths.isEmpty()) {
-        ParallelTallies(options, paths, onFile).run();
+    const int count = source.entryCount();
+    if (options.jobs > 1 && count > 0) {
+        ParallelTallies(options, source, count, onReached, onFile).run();
         return;
     }
-    FileTally file{0, {}, emptyTallyFor(options.kind), {}, {}};
-    for (qsizetype k = 0; k < paths.size(); ++k) {
-        file.number = static_cast<int>(k + 1);
-        file.path = paths[k];
+    FileTally file{0, {}, emptyTallyFor(options.kind), {}, {}, {}};
+    for (int number = 1; number <= count; ++number) {
+        takeEntry(source, number, file);
+        if (onReached)
+            onReached(file);
         tallyWholeFile(options, file);
         writeRowsIfAsked(options, file);
         onFile(file);
     }
+}
+
+void tallyFiles(const FileTallyOptions& options, const QStringList& paths,
+                const std::function<void(FileTally&)>& onFile)
+{
+    PathList list(paths);
+    tallyFiles(options, list, {}, onFile);
 }
 
 } // namespace glyphtally

@@ -2,13 +2,15 @@
 
 #include "CharacterTally.h"
 #include "FrequencyTable.h"
-#include "core/FailureRecord.h"
+#include "InputSource.h"
+#include "platform/FailureRecord.h"
 #include "platform/seams/FileSystem.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,10 +36,11 @@ void tallyTextFile(FileSystem& fileSystem, const TextEncodingRule& encoding, con
 // A text file that cannot be read counts as an empty one: one empty chunk and its joint.
 void tallyUnreadableTextFile(CharacterTally& tally);
 
-// A file's rows for separate counts, in the exchange-sort order, as text, or why they could
-// not be made ("Overflow").
+// A file's ordered table for separate counts (and with FileTallyOptions::writeRows its rows as
+// text), or why it could not be made ("Overflow").
 struct FileRows
 {
+    FrequencyTable table;
     QString text;
     std::optional<FailureRecord> failure;
 };
@@ -54,7 +57,9 @@ struct FileTally
     CharacterTally tally;
     // Why the file could not be read (with the description the error box would show), if so.
     std::optional<FailureRecord> failure;
-    // With FileTallyOptions::writeRows: the file's rows for separate counts.
+    // Why the entry could not be taken from the list (it was read as an empty path), if so.
+    std::optional<FailureRecord> entryFailure;
+    // With FileTallyOptions::orderTables or writeRows: the file's table for separate counts.
     std::optional<FileRows> rows;
 };
 
@@ -72,17 +77,27 @@ struct FileTallyOptions
     int jobs = 1;
     // Rounded up to a whole number of chunks; small values are for tests.
     std::int64_t rangeBytes = std::int64_t(8) << 20;
-    // If given, each file's rows for separate counts are written as text by this, on the
-    // thread that counted the file (so on several threads at once), and the calling thread
-    // only hands the text on.
+    // Each file's table for separate counts is ordered on the thread that counted the file
+    // (so on several threads at once), and the calling thread only hands it on.
+    bool orderTables = false;
+    // If given, each file's rows are also written as text by this, on that same thread.
     FileRowsWriter writeRows = {};
+    // Text files: why no encoding rule could be found, which every file then fails with.
+    std::exception_ptr encodingFailure = {};
 };
 
-// Tallies the files with up to options.jobs threads and hands each file's tally to onFile
-// on the calling thread, in list order, as soon as it and every file before it are done.
-// The FileTally is reused once onFile returns: keep what is needed (copying or moving the
-// tally out is fine). Only a few tallies per thread exist at once, so memory stays flat
-// however long the list. A failure thrown by onFile stops the run and travels on.
+// Tallies the entries of source with up to options.jobs threads and hands each file's tally
+// to onFile on the calling thread, in list order, as soon as it and every file before it are
+// done. Before that, onReached is told of each file on the calling thread, in list order,
+// when the run reaches it: on one thread before it is read, on several once every file
+// before it has been handed on (its number, path and entry failure are set). Each entry is
+// asked of source on the calling thread, before the file is read. The FileTally is reused
+// once onFile returns: keep what is needed (copying or moving the tally out is fine). Only a
+// few tallies per thread exist at once, so memory stays flat however long the list. A
+// failure thrown by onReached or onFile stops the run and travels on.
+void tallyFiles(const FileTallyOptions& options, InputSource& source,
+                const std::function<void(const FileTally&)>& onReached, const std::function<void(FileTally&)>& onFile);
+// The same over a fixed list, with nothing told when a file is reached.
 void tallyFiles(const FileTallyOptions& options, const QStringList& paths,
                 const std::function<void(FileTally&)>& onFile);
 

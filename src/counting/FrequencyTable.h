@@ -1,25 +1,29 @@
 #pragma once
 
-#include <QStringList>
-
 #include <cstdint>
 #include <vector>
 
 namespace glyphtally {
 
-// Every distinct character of a text with its number of occurrences: two parallel
-// sequences indexed from 0. A key is one character (one UTF-16 code unit, or the surrogate
-// pair of a character beyond U+FFFF), or "SPC" for the space, or "-1" for an empty text
-// (count -1).
+// A text's characters ordered by falling count, each with its number of occurrences. A
+// character is a code point, or a lone surrogate as it stood in the text; the space is an
+// entry like any other (counted, never listed as a row). An empty text gives the one entry
+// (EmptyTextMark, -1).
 struct FrequencyTable
 {
-    QStringList keys;
-    std::vector<std::int32_t> counts;
+    struct Entry
+    {
+        char32_t character;
+        std::int32_t count;
+
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+    std::vector<Entry> entries;
 
     friend bool operator==(const FrequencyTable&, const FrequencyTable&) = default;
 };
 
-inline constexpr char16_t SpaceKey[] = u"SPC";
-inline constexpr char16_t EmptyTextKey[] = u"-1";
+// The character of an empty text's one entry, shown as "-1": no character at all.
+inline constexpr char32_t EmptyTextMark = 0xFFFFFFFF;
 
 } // namespace glyphtally

@@ -4,33 +4,13 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
-QString resultsFileLine(const ListViewModel::Item& row, CountMode mode)
+void appendResultsFileLine(QString& text, const ResultRow& row, CountMode mode)
 {
-    const QString first = row.subItems.value(0);
-    const QString second = row.subItems.value(1);
-    QString line;
-    if (mode == CountMode::SeparateCountsPerFile)
-        appendResultsFileLine(line, {row.text, first, second});
-    else
-        appendResultsFileLine(line, {row.text, first});
-    return line;
-}
-
-void appendResultsFileLine(QString& text, std::initializer_list<QStringView> cells)
-{
-    // A line of its own is made in one piece; appended to a longer text, the text's own
-    // growth serves better than reserving for each line.
-    if (text.isEmpty()) {
-        qsizetype length = 2 * qsizetype(cells.size());
-        for (const QStringView cell : cells)
-            length += cell.size();
-        text.reserve(length);
-    }
     bool first = true;
-    for (const QStringView cell : cells) {
+    for (const ResultsColumn column : resultsColumns(mode)) {
         if (!first)
             text += u'\t';
-        text += cell;
+        appendCellText(text, row, column);
         first = false;
     }
     text += u"\r\n"_s;

@@ -1,11 +1,12 @@
 #include "ResultsFormats.h"
 
 #include "ResultsFileLine.h"
-#include "core/CharacterKey.h"
 #include "counting/FrequencyTable.h"
 #include "platform/AnsiCodePage.h"
 
-#include <array>
+#include <QStringList>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -13,31 +14,10 @@ namespace glyphtally {
 
 namespace {
 
-// A count's decimal digits, made without an allocation: a count writes one for every row.
-class CountText
-{
-public:
-    explicit CountText(std::int64_t count)
-    {
-        const bool negative = count < 0;
-        auto magnitude = negative ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
-        do {
-            units_[--start_] = static_cast<char16_t>(u'0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        if (negative)
-            units_[--start_] = u'-';
-    }
-    QStringView view() const { return QStringView(units_.data() + start_, units_.size() - start_); }
-
-private:
-    std::array<char16_t, 24> units_{};
-    std::size_t start_ = units_.size();
-};
-
 void appendCsvField(QString& text, QStringView field)
 {
-    if (!field.contains(u',') && !field.contains(u'"') && !field.contains(u'\r') && !field.contains(u'\n')) {
+    const auto needsQuotes = [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(field.begin(), field.end(), needsQuotes)) {
         text += field;
         return;
     }
@@ -75,8 +55,12 @@ ResultsFormatter::ResultsFormatter(ResultsFormat format, CountMode mode, const A
 QString ResultsFormatter::begin() const
 {
     switch (format_) {
-    case ResultsFormat::Csv:
-        return mode_ == CountMode::SeparateCountsPerFile ? u"Filename,Character,Count\r\n"_s : u"Character,Count\r\n"_s;
+    case ResultsFormat::Csv: {
+        QStringList captions;
+        for (const ResultsColumn column : resultsColumns(mode_))
+            captions << columnCaption(column);
+        return captions.join(u',') + u"\r\n"_s;
+    }
     case ResultsFormat::Json:
         return u"["_s;
     case ResultsFormat::Tsv:
@@ -89,13 +73,10 @@ void ResultsFormatter::appendRows(QString& text, const FrequencyTable& table, co
 {
     const QStringView file = mode_ == CountMode::SeparateCountsPerFile ? QStringView(fileName) : QStringView();
     bool first = true;
-    for (qsizetype i = 0; i < table.keys.size(); ++i) {
-        const QString& key = table.keys[i];
-        if (key == QStringView(SpaceKey))
-            continue;
-        appendRow(text, {file, key, table.counts[static_cast<std::size_t>(i)]}, first);
+    forEachResultRow(table, file, [&](const ResultRow& row) {
+        appendRow(text, row, first);
         first = false;
-    }
+    });
 }
 
 QString ResultsFormatter::runJoint() const
@@ -110,56 +91,65 @@ QString ResultsFormatter::end(bool empty) const
     return empty ? u"]\n"_s : u"\n]\n"_s;
 }
 
-void ResultsFormatter::appendRow(QString& text, const RowCells& cells, bool first) const
+void ResultsFormatter::appendRow(QString& text, const ResultRow& row, bool first) const
 {
     switch (format_) {
     case ResultsFormat::Csv:
-        appendCsvRow(text, cells);
+        appendCsvRow(text, row);
         return;
     case ResultsFormat::Json:
         text += first ? u"\n  "_s : u",\n  "_s;
-        appendJsonRow(text, cells);
+        appendJsonRow(text, row);
         return;
     case ResultsFormat::Tsv:
         break;
     }
-    const CountText count(cells.count);
-    if (mode_ == CountMode::SeparateCountsPerFile)
-        appendResultsFileLine(text, {cells.file, cells.character, count.view()});
-    else
-        appendResultsFileLine(text, {cells.character, count.view()});
+    appendResultsFileLine(text, row, mode_);
 }
 
-void ResultsFormatter::appendCsvRow(QString& text, const RowCells& cells) const
+void ResultsFormatter::appendCsvRow(QString& text, const ResultRow& row) const
 {
-    if (mode_ == CountMode::SeparateCountsPerFile) {
-        appendCsvField(text, cells.file);
-        text += u',';
+    bool first = true;
+    for (const ResultsColumn column : resultsColumns(mode_)) {
+        if (!first)
+            text += u',';
+        appendCsvField(text, CellText(row, column).view());
+        first = false;
     }
-    appendCsvField(text, cells.character);
-    text += u',';
-    text += CountText(cells.count).view();
     text += u"\r\n"_s;
 }
 
-void ResultsFormatter::appendJsonRow(QString& text, const RowCells& cells) const
+void ResultsFormatter::appendJsonRow(QString& text, const ResultRow& row) const
 {
     text += u'{';
-    if (mode_ == CountMode::SeparateCountsPerFile) {
-        text += u"\"file\": "_s;
-        appendJsonString(text, cells.file);
-        text += u", "_s;
+    bool first = true;
+    for (const ResultsColumn column : resultsColumns(mode_)) {
+        if (!first)
+            text += u", "_s;
+        first = false;
+        switch (column) {
+        case ResultsColumn::File:
+            text += u"\"file\": "_s;
+            appendJsonString(text, row.file);
+            break;
+        case ResultsColumn::Character:
+            text += u"\"character\": "_s;
+            appendJsonString(text, CellText(row, column).view());
+            text += u", \"codePoint\": "_s;
+            // The empty-text row's "-1" is a marker, not a character.
+            if (const auto character = codePointOf(row)) {
+                DigitBuffer digits;
+                text += decimalDigits(*character, digits);
+            } else {
+                text += u"null"_s;
+            }
+            break;
+        case ResultsColumn::Count:
+            text += u"\"count\": "_s;
+            text += CellText(row, column).view();
+            break;
+        }
     }
-    text += u"\"character\": "_s;
-    appendJsonString(text, cells.character);
-    text += u", \"codePoint\": "_s;
-    // The empty-text row's "-1" is a marker, not a character.
-    if (const auto character = characterOfKey(cells.character))
-        text += CountText(static_cast<std::int64_t>(*character)).view();
-    else
-        text += u"null"_s;
-    text += u", \"count\": "_s;
-    text += CountText(cells.count).view();
     text += u'}';
 }
 

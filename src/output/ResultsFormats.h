@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/MainWindow.h"
+#include "ResultCells.h"
+#include "counting/CountMode.h"
 
 #include <QString>
 #include <QStringView>
@@ -36,17 +37,9 @@ public:
     QString end(bool empty) const;
 
 private:
-    // The cells of a row in either mode: the file (empty in one count), the character, the count.
-    struct RowCells
-    {
-        QStringView file;
-        QStringView character;
-        std::int64_t count = 0;
-    };
-
-    void appendRow(QString& text, const RowCells& cells, bool first) const;
-    void appendCsvRow(QString& text, const RowCells& cells) const;
-    void appendJsonRow(QString& text, const RowCells& cells) const;
+    void appendRow(QString& text, const ResultRow& row, bool first) const;
+    void appendCsvRow(QString& text, const ResultRow& row) const;
+    void appendJsonRow(QString& text, const ResultRow& row) const;
     void appendJsonString(QString& text, QStringView string) const;
 
     ResultsFormat format_;

@@ -1,6 +1,6 @@
 #include "Worksheet.h"
 
-#include "core/CharacterKey.h"
+#include "counting/CharacterLength.h"
 #include "platform/Failure.h"
 #include "platform/spreadsheet/XlsxWorkbookWriter.h"
 
@@ -18,26 +18,17 @@ Failure refusedByTheSpreadsheet()
     return Failure(1004, u"Application-defined or object-defined error"_s);
 }
 
-// Longer runs of digits would not survive a double exactly, so they stay text.
-constexpr qsizetype MaxExactDigits = 15;
 // The spreadsheet's widest column, in characters.
 constexpr double MaxColumnWidth = 255;
 
-bool isWholeNumber(QStringView text)
-{
-    if (text.startsWith(u'-'))
-        text = text.sliced(1);
-    return !text.isEmpty() && text.size() <= MaxExactDigits &&
-           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
 } // namespace
 
-WorksheetValue WorksheetValue::fromListText(const QString& text)
+WorksheetValue WorksheetValue::fromCell(const ResultRow& row, ResultsColumn column)
 {
-    if (!isWholeNumber(text))
-        return fromText(text);
-    return {text, static_cast<double>(text.toLongLong())};
+    const QString text = cellText(row, column);
+    if (const std::optional<std::int64_t> number = cellNumber(row, column))
+        return {text, static_cast<double>(*number)};
+    return fromText(text);
 }
 
 void Worksheet::setCell(int row, int column, WorksheetValue value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ResultCells.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,8 +18,9 @@ struct WorksheetValue
     std::optional<double> number;
 
     static WorksheetValue fromText(const QString& text) { return {text, std::nullopt}; }
-    // Digits only, with an optional leading minus, give a number; anything else stays text.
-    static WorksheetValue fromListText(const QString& text);
+    // A results cell: a number where it holds one (the count), else its text; a character is
+    // always text, so "=", "+", "-" or "@" stay the characters they are, never formulas.
+    static WorksheetValue fromCell(const ResultRow& row, ResultsColumn column);
 };
 
 // The one worksheet of the workbook being exported, held in memory until it is shown.

@@ -1,9 +1,10 @@
-#include "core/ErrorReportBox.h"
 #include "fakes/ScriptedDocumentReader.h"
 #include "fakes/WindowOverFakes.h"
 #include "platform/Failure.h"
+#include "window/ErrorReportBox.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -183,7 +184,7 @@ private slots:
         bench.addFile(u"one.txt"_s, "a");
         bench.addFile(u"two.txt"_s, "b");
         QStringList seen;
-        bench.ts.eventLoop.onYield = [&](int) {
+        bench.ts.countRunPauses.onPause = [&](int) {
             seen << u"%1 %2"_s.arg(bench.form.progressBar().caption()).arg(bench.form.mousePointer());
         };
         bench.start(RunKind::Text);
@@ -226,7 +227,7 @@ private slots:
         QFETCH(RunKind, kind);
         Bench bench;
         bench.addFile(u"f.txt"_s, "ab");
-        bench.ts.eventLoop.onYield = [&](int) {
+        bench.ts.countRunPauses.onPause = [&](int) {
             bench.countTextFiles();
             bench.countWordDocuments();
         };
@@ -242,8 +243,8 @@ private slots:
         bench.selectSeparateCounts();
         const QString first = bench.addFile(u"first.txt"_s, "a");
         const QString second = bench.addFile(u"second.txt"_s, "b");
-        bench.ts.eventLoop.onYield = [&](int yields) {
-            if (yields != 1)
+        bench.ts.countRunPauses.onPause = [&](int pauses) {
+            if (pauses != 1)
                 return;
             // Dragged to the end, and one more file added: the run counts two files.
             bench.form.fileList().removeItem(1);
@@ -258,9 +259,48 @@ private slots:
     {
         Bench bench;
         bench.addFile(u"f.txt"_s, "x");
-        bench.ts.eventLoop.onYield = [&](int) { bench.selectSeparateCounts(); };
+        bench.ts.countRunPauses.onPause = [&](int) { bench.selectSeparateCounts(); };
         bench.start(RunKind::Text);
         QCOMPARE(bench.rows(), QStringList{u"|x|1"_s});
+    }
+
+    void rowsClearedDuringTheRunLeaveOnlyTheLaterOnes()
+    {
+        Bench bench;
+        bench.selectSeparateCounts();
+        bench.addFile(u"first.txt"_s, "a");
+        const QString second = bench.addFile(u"second.txt"_s, "b");
+        // The third pause comes before the second file is read, the first file's rows shown.
+        bench.ts.countRunPauses.onPause = [&](int pauses) {
+            if (pauses == 3)
+                bench.clearResults();
+        };
+        bench.start(RunKind::Text);
+        QCOMPARE(bench.rows(), QStringList{second + u"|b|1"_s});
+        QVERIFY(bench.isIdle());
+    }
+
+    // An error box is modal: the run reads nothing more until it is closed. (No pauses here,
+    // which would hold the run back anyway.)
+    void theRunWaitsWhileAnErrorBoxIsOpen()
+    {
+        Bench bench;
+        Services services = bench.ts.services();
+        services.countRunPause = {};
+        MainWindow form(services);
+        form.startUp();
+        form.fileList().addItem(bench.folder.filePath(u"missing.txt"_s));
+        for (int k = 0; k < 20; ++k)
+            form.fileList().addItem(bench.makeFile(u"f%1.txt"_s.arg(k), "x"));
+        bench.ts.messages.clear();
+        int openedWhileShown = -1;
+        bench.ts.messages.onNextShow([&] { openedWhileShown = bench.ts.fileSystem.openingsForReading; });
+
+        findControl<QPushButton>(form, u"PushButton4"_s)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!form.isCounting(), 120000);
+
+        QCOMPARE(openedWhileShown, 1);
+        QCOMPARE(bench.ts.messages.shown().size(), 2);
     }
 
     void aWordRunTakesOutBreaksAndBells_data()

@@ -1,4 +1,3 @@
-#include "core/HandlerTrap.h"
 #include "counting/CharacterTally.h"
 #include "counting/FileTallies.h"
 #include "documents/NativeDocumentReader.h"
@@ -6,6 +5,7 @@
 #include "fakes/ScriptedDocumentReader.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/Failure.h"
+#include "platform/FailureRecord.h"
 #include "platform/TextEncoding.h"
 #include "platform/native/PosixFileSystem.h"
 
@@ -101,7 +101,7 @@ QString describe(const CharacterTally& tally)
             rows += QString::number(entry.character, 16) + u':' + QString::number(entry.count) + u' ';
         return rows;
     } catch (...) {
-        return u"fails: "_s + HandlerTrap::describeCurrentFailure();
+        return u"fails: "_s + describeCurrentFailure();
     }
 }
 
@@ -125,27 +125,11 @@ QStringList tallied(const FileTallyOptions& options, const QStringList& paths)
     return lines;
 }
 
-// The same from the text run's own tally of each file, one after the other.
-QStringList talliedAsTheTextRun(FileSystem& fileSystem, const TextEncodingRule& rule, const QStringList& paths)
+// The same on one thread, each file read whole, one after the other: what the others must
+// repeat.
+QStringList talliedOneByOne(FileSystem& fileSystem, const TextEncodingRule& rule, const QStringList& paths)
 {
-    QStringList lines;
-    CharacterTally all = emptyTallyFor(CountRunKind::TextFiles);
-    FileTally file{0, {}, emptyTallyFor(CountRunKind::TextFiles), {}, {}};
-    for (const QString& path : paths) {
-        file.number += 1;
-        file.path = path;
-        file.failure.reset();
-        try {
-            tallyTextFile(fileSystem, rule, path, file.tally);
-        } catch (...) {
-            file.failure = currentFailure(path);
-            tallyUnreadableTextFile(file.tally);
-        }
-        lines << describe(file);
-        all.merge(file.tally);
-    }
-    lines << describe(all);
-    return lines;
+    return tallied({CountRunKind::TextFiles, fileSystem, &rule, {}, 1}, paths);
 }
 
 } // namespace
@@ -176,7 +160,7 @@ class FileTalliesTest : public QObject
     }
 
 private slots:
-    void everyThreadCountGivesTheTextRunsTallies_data()
+    void everyThreadCountGivesTheTalliesOfOneThread_data()
     {
         QTest::addColumn<QList<QByteArray>>("files");
         QTest::addColumn<bool>("byContent"); // else exactly windows-1252
@@ -222,16 +206,16 @@ private slots:
         QTest::newRow("many small files and one to split") << many << true;
     }
 
-    void everyThreadCountGivesTheTextRunsTallies()
+    void everyThreadCountGivesTheTalliesOfOneThread()
     {
         QFETCH(QList<QByteArray>, files);
         QFETCH(bool, byContent);
         const AnsiCodePage page(u"windows-1252"_s);
         const TextEncodingRule rule = byContent ? TextEncodingRule::byContent(page) : TextEncodingRule::exactly(page);
         const QStringList paths = writeFiles(files);
-        const QStringList expected = talliedAsTheTextRun(fileSystem_, rule, paths);
+        const QStringList expected = talliedOneByOne(fileSystem_, rule, paths);
 
-        for (const int jobs : {1, 2, 7}) {
+        for (const int jobs : {2, 7}) {
             // Ranges of one chunk put a range boundary at every chunk boundary; three chunks
             // mix the two.
             for (const std::int64_t rangeBytes : {std::int64_t(1), 3 * Chunk, std::int64_t(8) << 20}) {
@@ -268,7 +252,7 @@ private slots:
         const AnsiCodePage page(u"windows-1252"_s);
         const TextEncodingRule rule = byContent ? TextEncodingRule::byContent(page) : TextEncodingRule::exactly(page);
         const QStringList paths = writeFiles({contents});
-        const QStringList expected = talliedAsTheTextRun(fileSystem_, rule, paths);
+        const QStringList expected = talliedOneByOne(fileSystem_, rule, paths);
 
         FaultyFileSystem fileSystem;
         const FileTallyOptions options{CountRunKind::TextFiles, fileSystem, &rule, {}, 2, Chunk};
@@ -304,7 +288,7 @@ private slots:
         QStringList expected;
         CharacterTally all = emptyTallyFor(CountRunKind::Documents);
         for (qsizetype k = 0; k < paths.size(); ++k) {
-            FileTally file{static_cast<int>(k + 1), paths[k], emptyTallyFor(CountRunKind::Documents), {}, {}};
+            FileTally file{static_cast<int>(k + 1), paths[k], emptyTallyFor(CountRunKind::Documents), {}, {}, {}};
             if (!readerStarts)
                 file.failure =
                     FailureRecord{errors::CannotCreateObject, Failure::cannotCreateObject().description(), paths[k]};

@@ -129,6 +129,21 @@ public:
     }
 };
 
+// Where a count run lets a test act in its middle (Services::countRunPause).
+class FakeRunPauses
+{
+public:
+    // Called on every pause with the number of pauses so far (1 for the first).
+    std::function<void(int)> onPause;
+    int pauses = 0;
+    void pause()
+    {
+        ++pauses;
+        if (onPause)
+            onPause(pauses);
+    }
+};
+
 class FakeSettingsStore final : public SettingsStore
 {
 public:

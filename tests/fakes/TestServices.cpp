@@ -19,7 +19,9 @@ Services TestServices::services()
                     [this] { return makeDocumentReader ? makeDocumentReader() : nullptr; },
                     [this] { return nextRandom; },
                     [this] { ++programEnds; },
-                    programFolder.path()};
+                    programFolder.path(),
+                    countJobs,
+                    [this] { countRunPauses.pause(); }};
 }
 
 } // namespace glyphtally

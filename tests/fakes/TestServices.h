@@ -2,7 +2,7 @@
 
 #include "Fakes.h"
 #include "FaultyFileSystem.h"
-#include "core/Services.h"
+#include "window/Services.h"
 
 #include <QTemporaryDir>
 
@@ -26,6 +26,9 @@ struct TestServices
     FakeSettingsStore settings;
     FaultyFileSystem fileSystem;
     FakeSpreadsheetProgram spreadsheet;
+    FakeRunPauses countRunPauses;
+    // One thread, so that a test acting at a pause knows which entries the run has read.
+    int countJobs = 1;
     std::function<std::unique_ptr<DocumentReader>()> makeDocumentReader;
     double nextRandom = 0.5;
     int programEnds = 0;

@@ -1,14 +1,16 @@
 #include "WindowOverFakes.h"
 
-#include "core/CodePageSettings.h"
-#include "core/ErrorReportBox.h"
 #include "documents/NativeDocumentReader.h"
+#include "platform/CodePageSettings.h"
 #include "platform/Failure.h"
-#include "widgets/ListViewWidget.h"
+#include "window/ErrorReportBox.h"
+#include "window/ListViewWidget.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -71,7 +73,7 @@ void WindowOverFakes::saveExcelFile()
 }
 void WindowOverFakes::countTextFiles()
 {
-    click(u"PushButton4"_s);
+    clickAndAwaitRun(u"PushButton4"_s);
 }
 void WindowOverFakes::addFolderTree()
 {
@@ -83,7 +85,31 @@ void WindowOverFakes::saveTextFile()
 }
 void WindowOverFakes::countWordDocuments()
 {
-    click(u"PushButton7"_s);
+    clickAndAwaitRun(u"PushButton7"_s);
+}
+
+void WindowOverFakes::clickAndAwaitRun(const QString& buttonName)
+{
+    const bool starts = !form.countRunFlag();
+    click(buttonName);
+    if (starts)
+        awaitCountRun();
+}
+
+void WindowOverFakes::awaitCountRun()
+{
+    if (!form.isCounting())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!form.isCounting())
+            loop.quit();
+    });
+    poll.start(1);
+    // Only a hang guard: a run of a test's few files ends in well under a second.
+    QTimer::singleShot(std::chrono::minutes(4), &loop, [] { qFatal("the count run did not end"); });
+    loop.exec();
 }
 void WindowOverFakes::clearFileList()
 {
@@ -138,7 +164,7 @@ QStringList WindowOverFakes::rows()
     QStringList result;
     const ListViewModel& list = form.resultsList();
     for (int n = 1; n <= list.itemCount(); ++n)
-        result << (QStringList{list.item(n).text} + list.item(n).subItems).join(u'|');
+        result << list.cells(n).join(u'|');
     return result;
 }
 

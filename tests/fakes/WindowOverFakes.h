@@ -1,9 +1,9 @@
 #pragma once
 
 #include "TestServices.h"
-#include "app/Form1.h"
-#include "core/ListViewModel.h"
-#include "widgets/ListViewWidget.h"
+#include "window/ListViewModel.h"
+#include "window/ListViewWidget.h"
+#include "window/MainWindow.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,14 +51,17 @@ public:
     void addFiles();           // PushButton1
     void copyToClipboard();    // PushButton2
     void saveExcelFile();      // PushButton3
-    void countTextFiles();     // PushButton4
+    void countTextFiles();     // PushButton4, and waits for the run
     void addFolderTree();      // PushButton5
     void saveTextFile();       // PushButton6
-    void countWordDocuments(); // PushButton7
+    void countWordDocuments(); // PushButton7, and waits for the run
     void clearFileList();      // PushButton8
     void clearResults();       // PushButton9
     void loadSampleFiles();    // PushButton10
     void click(const QString& buttonName);
+    // Returns once the run a click started has ended and all it told is shown; a click while a
+    // run goes on starts none.
+    void awaitCountRun();
 
     void selectSeparateCounts(); // Option1
     void selectOneCount();       // Option2
@@ -82,7 +85,10 @@ public:
 
     TestServices ts;
     QTemporaryDir folder;
-    Form1 form{ts.services()};
+    MainWindow form{ts.services()};
+
+private:
+    void clickAndAwaitRun(const QString& buttonName);
 };
 
 } // namespace glyphtally

@@ -6,9 +6,9 @@
 #include "documents/WordTestDocuments.h"
 #include "fakes/WindowOverFakes.h"
 
-#include "core/ErrorReportBox.h"
 #include "platform/Failure.h"
 #include "platform/native/IniSettingsStore.h"
+#include "window/ErrorReportBox.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -266,9 +266,9 @@ private slots:
         const QString good = window.listFile(u"good.txt"_s, "kk");
         switch (fault) {
         case Unreadable::DeletedAfterListing:
-            // The run's first yield comes just before it reads the first file.
-            window.ts.eventLoop.onYield = [&](int yields) {
-                if (yields == 1)
+            // The run's first pause comes just before it reads the first file.
+            window.ts.countRunPauses.onPause = [&](int pauses) {
+                if (pauses == 1)
                     QFile::remove(bad);
             };
             break;
@@ -455,9 +455,10 @@ private slots:
         TestServices ts;
         IniSettingsStore settings;
         const Services fakes = ts.services();
-        Form1 form(Services{fakes.messages, fakes.inputBox, fakes.fileDialogs, fakes.folderBrowser, fakes.clipboard,
-                            fakes.shell, fakes.eventLoop, settings, fakes.fileSystem, fakes.spreadsheet,
-                            fakes.makeDocumentReader, fakes.random, fakes.endProgram, fakes.programFolder});
+        MainWindow form(Services{fakes.messages, fakes.inputBox, fakes.fileDialogs, fakes.folderBrowser,
+                                 fakes.clipboard, fakes.shell, fakes.eventLoop, settings, fakes.fileSystem,
+                                 fakes.spreadsheet, fakes.makeDocumentReader, fakes.random, fakes.endProgram,
+                                 fakes.programFolder});
         form.startUp();
         ts.inputBox.queueAnswer(u"doc"_s);
         findControl<QPushButton>(form, u"PushButton5"_s)->click(); // the folder browser is cancelled

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/Services.h"
 #include "fakes/TestServices.h"
 #include "fakes/WindowOverFakes.h"
+#include "window/Services.h"
 
 #include <QByteArray>
 #include <QString>

@@ -171,7 +171,7 @@ private slots:
         {
             IniSettingsStore store;
             TestServices ts;
-            Form1 form(servicesWith(ts, store));
+            MainWindow form(servicesWith(ts, store));
             form.startUp();
             ts.inputBox.queueAnswer(u"doc"_s);
             ts.folderBrowser.queueFolder(chosen.path());
@@ -181,7 +181,7 @@ private slots:
 
         IniSettingsStore store;
         TestServices ts;
-        Form1 form(servicesWith(ts, store));
+        MainWindow form(servicesWith(ts, store));
         form.startUp();
         ts.inputBox.queueAnswer(QString()); // cancelled: the next start still offers "doc"
         findControl<QPushButton>(form, u"PushButton5"_s)->click();

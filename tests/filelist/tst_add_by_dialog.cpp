@@ -42,7 +42,6 @@ private slots:
         QCOMPARE(window.ts.fileDialogs.openRequests().size(), 1);
         const FileDialogRequest& request = window.ts.fileDialogs.openRequests().front();
         QCOMPARE(request.fileName, QString());
-        QCOMPARE(request.flags, 2621953);
         QCOMPARE(request.title, u"Add File(s) - Hold Ctrl to select multiple files"_s);
         QCOMPARE(request.filter, u"Text Files (*.txt)|*.txt|Word Documents (*.doc)|*.doc|All Files (*.*)|*.*|"_s);
     }

@@ -2,7 +2,7 @@
 // what a drop appends.
 
 #include "FileListTestSupport.h"
-#include "widgets/ListViewWidget.h"
+#include "window/ListViewWidget.h"
 
 #include <QDropEvent>
 #include <QImage>

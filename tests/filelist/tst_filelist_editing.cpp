@@ -2,7 +2,7 @@
 // moving entries by dragging them, driven with real mouse events on ListView1.
 
 #include "FileListTestSupport.h"
-#include "widgets/ListViewWidget.h"
+#include "window/ListViewWidget.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -80,7 +80,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<int>("selected");
-        QTest::addColumn<int>("pointer");
+        QTest::addColumn<MousePointer>("pointer");
         QTest::newRow("hourglass showing") << letters(3) << 2 << pointers::Hourglass;
         QTest::newRow("nothing selected") << letters(3) << 0 << pointers::Default;
         QTest::newRow("empty list") << QStringList() << 0 << pointers::Default;
@@ -90,7 +90,7 @@ private slots:
     {
         QFETCH(QStringList, entries);
         QFETCH(int, selected);
-        QFETCH(int, pointer);
+        QFETCH(MousePointer, pointer);
         Window window(entries);
         if (selected > 0)
             window.form.selectFileEntry(selected);
@@ -104,7 +104,7 @@ private slots:
     void clearList_data()
     {
         QTest::addColumn<QStringList>("entries");
-        QTest::addColumn<int>("pointer");
+        QTest::addColumn<MousePointer>("pointer");
         QTest::addColumn<QStringList>("left");
         QTest::newRow("idle empties the list") << letters(4) << pointers::Default << QStringList();
         QTest::newRow("hand pointer is idle too") << letters(4) << pointers::Custom << QStringList();
@@ -115,7 +115,7 @@ private slots:
     void clearList()
     {
         QFETCH(QStringList, entries);
-        QFETCH(int, pointer);
+        QFETCH(MousePointer, pointer);
         QFETCH(QStringList, left);
         Window window(entries);
         window.form.setMousePointer(pointer);
@@ -274,16 +274,16 @@ private slots:
 
     void listMovesSetTheWindowArrowUnlessBusy_data()
     {
-        QTest::addColumn<int>("before");
-        QTest::addColumn<int>("after");
+        QTest::addColumn<MousePointer>("before");
+        QTest::addColumn<MousePointer>("after");
         QTest::newRow("hand becomes the arrow") << pointers::Custom << pointers::Default;
         QTest::newRow("hourglass stays") << pointers::Hourglass << pointers::Hourglass;
     }
 
     void listMovesSetTheWindowArrowUnlessBusy()
     {
-        QFETCH(int, before);
-        QFETCH(int, after);
+        QFETCH(MousePointer, before);
+        QFETCH(MousePointer, after);
         Window window(letters(2));
         window.form.setMousePointer(before);
 

@@ -1,8 +1,8 @@
 // The path and name rules of the file list: collapsing doubled separators and the
 // bad-character test of folder names.
 
-#include "filelist/AddFolder.h"
 #include "filelist/NormalizeBackslashes.h"
+#include "filelist/PathTests.h"
 #include "platform/AnsiCodePage.h"
 
 #include <QTest>

@@ -2,12 +2,14 @@
 // rules on names, attributes, refused listings and links, and the file tests on the way.
 
 #include "FileListTestSupport.h"
-#include "core/ErrorReportBox.h"
-#include "core/HandlerTrap.h"
-#include "core/ListViewModel.h"
 #include "fakes/TestServices.h"
-#include "filelist/AddFolder.h"
-#include "filelist/SubFolderWalk.h"
+#include "filelist/FolderWalk.h"
+#include "platform/AnsiCodePage.h"
+#include "window/AddFolderTree.h"
+#include "window/CodeLocations.h"
+#include "window/ErrorReportBox.h"
+#include "window/FileListModel.h"
+#include "window/HandlerTrap.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,22 +23,39 @@ using namespace glyphtally;
 
 namespace {
 
+// The sub-folder walk as the window takes it: its failures in the error box, the events
+// handled at its every step.
+class WalkInWindow final : public FolderWalkObserver
+{
+public:
+    WalkInWindow(ErrorReportBox& errorBox, EventLoop& eventLoop) : errorBox_(errorBox), eventLoop_(eventLoop) {}
+    void fileFound(const QString&) override {}
+    void stepFailed(const FolderWalkFailure& failure) override
+    {
+        errorBox_.show(failure.failure.description, locations::SubFolderWalk, failure.label);
+    }
+    void pace() override { eventLoop_.yield(); }
+
+private:
+    ErrorReportBox& errorBox_;
+    EventLoop& eventLoop_;
+};
+
 // One walk over a fixture tree, with the fakes and a list to fill.
 struct Walk
 {
     TestServices ts;
     QTemporaryDir tree;
     ErrorReportBox errorBox{ts.messages};
-    ListViewModel fileList{false};
+    FileListModel fileList;
 
     QString root() const { return tree.path(); }
     QString folder(const QString& relative) const { return root() + u'/' + relative + u'/'; }
 
     QStringList subFolders()
     {
-        QStringList folders{root() + u'/'};
-        SubFolderWalk(ts.fileSystem, ts.eventLoop, errorBox, AnsiCodePage()).GetSubDirectories2016(folders, true);
-        return folders;
+        WalkInWindow observer(errorBox, ts.eventLoop);
+        return subFolderTree(ts.fileSystem, AnsiCodePage(), root() + u'/', observer);
     }
 
     QStringList addTree(const QString& pattern)

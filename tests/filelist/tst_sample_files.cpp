@@ -2,9 +2,9 @@
 // loading it into the file list, and the offer to open the sample folder.
 
 #include "FileListTestSupport.h"
-#include "app/SampleFiles.h"
 #include "platform/AnsiCodePage.h"
 #include "platform/native/IniSettingsStore.h"
+#include "window/SampleFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,7 @@ private slots:
     void missingSampleFolderRecordsTheEmptyText()
     {
         TestServices ts;
-        Form1 form(ts.services());
+        MainWindow form(ts.services());
         form.startUp();
 
         QVERIFY(ts.settings.values.contains(u"Snapshot"_s));
@@ -216,13 +216,13 @@ private slots:
 
             Services services = servicesWith(ts, store);
             services.programFolder = programFolder;
-            Form1 firstRun(services);
+            MainWindow firstRun(services);
             firstRun.startUp();
         }
         IniSettingsStore store;
         Services services = servicesWith(ts, store);
         services.programFolder = programFolder;
-        Form1 secondRun(services);
+        MainWindow secondRun(services);
         secondRun.startUp();
         findControl<QPushButton>(secondRun, u"PushButton10"_s)->click();
 

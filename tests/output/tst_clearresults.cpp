@@ -1,5 +1,5 @@
-#include "ResultsFixture.h"
-#include "widgets/ListViewWidget.h"
+#include "fakes/ResultsFixture.h"
+#include "window/ListViewWidget.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "ResultsFixture.h"
-#include "output/ResultsToText.h"
+#include "fakes/ResultsFixture.h"
+#include "window/ResultsToText.h"
 
 #include <QTest>
 
@@ -11,7 +11,7 @@ namespace {
 const QString CopiedMessage = u"Results have been copied to the clipboard.\r\rClick a text area where you normally "
                               u"type and press Ctrl+V to paste the clipboard."_s;
 
-void addColumns(ListViewModel& list, int columns)
+void addColumns(TextList& list, int columns)
 {
     for (int c = 1; c <= columns; ++c)
         list.addColumn(u"Column %1"_s.arg(c));
@@ -64,9 +64,9 @@ private slots:
         QFETCH(int, columns);
         QFETCH(ResultRows, rows);
         QFETCH(QString, expected);
-        ListViewModel list(true);
+        TextList list;
         addColumns(list, columns);
-        fillList(list, rows);
+        list.add(rows);
         FakeEventLoop eventLoop;
         FakeClipboard clipboard;
         clipboard.text = u"before"_s;

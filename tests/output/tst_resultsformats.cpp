@@ -38,10 +38,10 @@ QString format(ResultsFormat kind, CountMode mode, const Runs& runs, const AnsiC
 }
 
 // The space is never a row; a file with nothing else adds none.
-const Runs OneCount{{{}, {{u"e"_s, u"SPC"_s, u","_s, u"\""_s}, {2147483647, 9, 7, 3}}}};
-const Runs Separate{{u"/tmp/a, b.txt"_s, {{u"\t"_s}, {2}}},
-                    {u"/tmp/spaces.txt"_s, {{u"SPC"_s}, {4}}},
-                    {u"/tmp/c.txt"_s, {{u"-1"_s}, {-1}}}};
+const Runs OneCount{{{}, {{{U'e', 2147483647}, {U' ', 9}, {U',', 7}, {U'"', 3}}}}};
+const Runs Separate{{u"/tmp/a, b.txt"_s, {{{U'\t', 2}}}},
+                    {u"/tmp/spaces.txt"_s, {{{U' ', 4}}}},
+                    {u"/tmp/c.txt"_s, {{{EmptyTextMark, -1}}}}};
 
 } // namespace
 
@@ -83,7 +83,7 @@ private slots:
 
     void jsonEscapesWhatTheEncodingCannotHold()
     {
-        const Runs rows{{{}, {{u"Ж"_s, QString(QChar(0xD83D)), u"é"_s, u"€"_s, u"汉"_s}, {1, 1, 1, 1, 1}}}};
+        const Runs rows{{{}, {{{U'Ж', 1}, {char32_t(0xD83D), 1}, {U'é', 1}, {U'€', 1}, {U'汉', 1}}}}};
         const QString text = format(ResultsFormat::Json, CountMode::OneCountForAllFiles, rows);
         QVERIFY(text.contains(u"\"\\u0416\""_s));
         QVERIFY(text.contains(u"\"\\ud83d\""_s));

@@ -1,6 +1,6 @@
 #include "fakes/Fakes.h"
-#include "output/RunWhileYielding.h"
 #include "platform/Failure.h"
+#include "window/RunWhileYielding.h"
 
 #include <QTest>
 

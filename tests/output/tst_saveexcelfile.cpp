@@ -1,5 +1,5 @@
-#include "ResultsFixture.h"
 #include "WorkbookReader.h"
+#include "fakes/ResultsFixture.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -83,15 +83,12 @@ private slots:
             << QJsonObject{{u"A1"_s, u"Filename"_s},    {u"B1"_s, u"Character"_s}, {u"C1"_s, u"Count"_s},
                            {u"A2"_s, u"/docs/a.txt"_s}, {u"B2"_s, u"e"_s},         {u"C2"_s, 3},
                            {u"A3"_s, u"/docs/b.txt"_s}, {u"B3"_s, u"t"_s},         {u"C3"_s, 12}};
+        // A one count's rows laid out after separate counts were chosen in the middle of the run
+        // have no file.
         QTest::newRow("an empty cell takes no column, in the titles too")
-            << true << ResultRows{{{u"/a.txt"_s, QString(), u"3"_s}, true}, {{u"/a.txt"_s, u"e"_s, u"5"_s}, true}}
-            << QJsonObject{{u"A1"_s, u"Filename"_s},
-                           {u"B1"_s, u"Count"_s},
-                           {u"A2"_s, u"/a.txt"_s},
-                           {u"B2"_s, 3},
-                           {u"A3"_s, u"/a.txt"_s},
-                           {u"B3"_s, u"e"_s},
-                           {u"C3"_s, 5}};
+            << true << ResultRows{{{QString(), u"e"_s, u"3"_s}, true}, {{u"/a.txt"_s, u"e"_s, u"5"_s}, true}}
+            << QJsonObject{{u"A1"_s, u"Character"_s}, {u"B1"_s, u"Count"_s}, {u"A2"_s, u"e"_s}, {u"B2"_s, 3},
+                           {u"A3"_s, u"/a.txt"_s},    {u"B3"_s, u"e"_s},     {u"C3"_s, 5}};
         QTest::newRow("characters stay text, counts are numbers")
             << false << ResultRows{{{u"="_s, u"9"_s}, true}, {{u"-1"_s, u"-1"_s}, true}, {{u"+"_s, u"8"_s}, true},
                                    {{u"@"_s, u"7"_s}, true}, {{u"-"_s, u"6"_s}, true},   {{u"7"_s, u"5"_s}, true}}
@@ -215,9 +212,9 @@ private slots:
         TestServices ts;
         UnstartableProgram program;
         const Services fake = ts.services();
-        Form1 form(Services{fake.messages, fake.inputBox, fake.fileDialogs, fake.folderBrowser, fake.clipboard,
-                            fake.shell, fake.eventLoop, fake.settings, fake.fileSystem, program,
-                            fake.makeDocumentReader, fake.random, fake.endProgram, fake.programFolder});
+        MainWindow form(Services{fake.messages, fake.inputBox, fake.fileDialogs, fake.folderBrowser, fake.clipboard,
+                                 fake.shell, fake.eventLoop, fake.settings, fake.fileSystem, program,
+                                 fake.makeDocumentReader, fake.random, fake.endProgram, fake.programFolder});
         form.startUp();
         ts.messages.clear();
         fillList(form.resultsList(), {{{u"e"_s, u"1"_s}, true}});

@@ -78,7 +78,7 @@ private slots:
     {
         const QStringList labels{u"Text Files (*.txt)"_s, u"Word Documents (*.doc)"_s, u"All Files (*.*)"_s};
         const std::unique_ptr<QFileDialog> dialog =
-            makeFileDialog(nullptr, {{}, 0, u"Add"_s, OpenFilter}, FileDialogMode::Open);
+            makeFileDialog(nullptr, {{}, u"Add"_s, OpenFilter}, FileDialogMode::Open);
         QCOMPARE(dialog->nameFilters(), labels);
         auto* choices = dialog->findChild<QComboBox*>(u"fileTypeCombo"_s);
         QVERIFY(choices);
@@ -88,7 +88,7 @@ private slots:
         QCOMPARE(shown, labels);
 
         const std::unique_ptr<QFileDialog> saveDialog = makeFileDialog(
-            nullptr, {{}, 0, u"Save"_s, u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s}, FileDialogMode::Save);
+            nullptr, {{}, u"Save"_s, u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s}, FileDialogMode::Save);
         QCOMPARE(saveDialog->nameFilters(), (QStringList{u"Text Files (*.txt)"_s, u"All Files (*.*)"_s}));
         QVERIFY(saveDialog->testOption(QFileDialog::DontConfirmOverwrite));
     }
@@ -118,7 +118,7 @@ private slots:
         QVERIFY(QDir(folder.path()).mkdir(u"sub"_s));
 
         const std::unique_ptr<QFileDialog> dialog =
-            makeFileDialog(nullptr, {folder.path() + u'/', 0, u"Add"_s, OpenFilter}, FileDialogMode::Open);
+            makeFileDialog(nullptr, {folder.path() + u'/', u"Add"_s, OpenFilter}, FileDialogMode::Open);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         // Chosen the way a person does, from the list of filters.

@@ -8,7 +8,6 @@ namespace glyphtally {
 struct FileDialogRequest
 {
     QString fileName;
-    int flags = 0;
     QString title;
     QString filter; // classic form: "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"
 };

@@ -1,0 +1,114 @@
+#include "ResultsDelegate.h"
+
+#include "CharacterLabels.h"
+#include "window/ResultsListModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+using namespace Qt::StringLiterals;
+
+namespace glyphtally {
+
+ResultsDelegate::ResultsDelegate(ResultsListModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model)
+{}
+
+std::optional<ResultRow> ResultsDelegate::rowIn(const QModelIndex& index, ResultsColumn column) const
+{
+    if (!index.isValid() || index.row() >= model_.itemCount())
+        return std::nullopt;
+    const std::span<const ResultsColumn> columns = model_.columnsOf(index.row() + 1);
+    if (index.column() >= static_cast<int>(columns.size()) ||
+        columns[static_cast<std::size_t>(index.column())] != column)
+        return std::nullopt;
+    return model_.row(index.row() + 1);
+}
+
+QString ResultsDelegate::shownLabel(const QModelIndex& index) const
+{
+    const auto row = rowIn(index, ResultsColumn::Character);
+    const auto character = row ? codePointOf(*row) : std::nullopt;
+    return character ? characterLabel(*character) : QString();
+}
+
+std::optional<double> ResultsDelegate::barFraction(const QModelIndex& index) const
+{
+    const auto row = rowIn(index, ResultsColumn::Count);
+    if (!row)
+        return std::nullopt;
+    const std::int64_t largest = model_.blockOf(index.row() + 1).largest;
+    if (largest <= 0 || row->count <= 0)
+        return std::nullopt;
+    return static_cast<double>(row->count) / static_cast<double>(largest);
+}
+
+QString ResultsDelegate::toolTip(const QModelIndex& index) const
+{
+    if (const auto row = rowIn(index, ResultsColumn::Character)) {
+        const auto character = codePointOf(*row);
+        return character ? characterDescription(*character) : QString();
+    }
+    if (const auto row = rowIn(index, ResultsColumn::Count))
+        return shareOfTotal(row->count, model_.blockOf(index.row() + 1).total);
+    return {};
+}
+
+void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString label = shownLabel(index);
+    const auto fraction = barFraction(index);
+    if (label.isEmpty() && !fraction) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+
+    // Background, selection and check box as usual, then the bar, then the text on top.
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    const QRect textArea = style->subElementRect(QStyle::SE_ItemViewItemText, &item, option.widget);
+    const QString text = label.isEmpty() ? item.text : label;
+    item.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, option.widget);
+
+    if (fraction) {
+        QRect bar = textArea.adjusted(0, 2, 0, -2);
+        bar.setWidth(std::max(1, static_cast<int>(bar.width() * *fraction)));
+        QColor fill = option.palette.color(QPalette::Highlight);
+        fill.setAlpha(50);
+        painter->fillRect(bar, fill);
+    }
+
+    const bool selected = option.state & QStyle::State_Selected;
+    QColor pen = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    QFont font = item.font;
+    if (!label.isEmpty()) {
+        pen = selected ? pen : option.palette.color(QPalette::PlaceholderText);
+        font.setItalic(true);
+    }
+    painter->save();
+    painter->setPen(pen);
+    painter->setFont(font);
+    const QRect inner = textArea.adjusted(3, 0, -3, 0);
+    painter->drawText(inner, int(item.displayAlignment),
+                      QFontMetrics(font).elidedText(text, Qt::ElideRight, inner.width()));
+    painter->restore();
+}
+
+bool ResultsDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && index.isValid()) {
+        const QString tip = toolTip(index);
+        if (!tip.isEmpty()) {
+            QToolTip::showText(event->globalPos(), tip, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+} // namespace glyphtally
