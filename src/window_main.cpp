@@ -1,5 +1,5 @@
-#include "window/Application.h"
 #include "platform/native/WindowDisplay.h"
+#include "window/Application.h"
 
 #include <QApplication>
 

@@ -8,7 +8,6 @@
 
 #include <QThread>
 
-
 using namespace Qt::StringLiterals;
 
 namespace glyphtally {

@@ -3,6 +3,7 @@
 
 #include "AddFolderTree.h"
 #include "FileListHandlers.h"
+#include "IgnoringFailures.h"
 #include "filelist/NormalizeBackslashes.h"
 #include "filelist/PathTests.h"
 #include "platform/Failure.h"

@@ -3,8 +3,8 @@
 // dropped one.
 
 #include "FileListTestSupport.h"
-#include "app/Application.h"
-#include "app/Form1.h"
+#include "window/Application.h"
+#include "window/MainWindow.h"
 
 #include <QDir>
 #include <QTest>
