@@ -1,12 +1,16 @@
 #include "CountInputs.h"
 
+#include "ConsoleServices.h"
+#include "core/ErrorReportBox.h"
 #include "core/HandlerTrap.h"
 #include "core/ListViewModel.h"
 #include "core/PathChecks.h"
 #include "core/Services.h"
 #include "filelist/AddFolder.h"
+#include "platform/native/QtEventLoop.h"
 #include "platform/seams/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 using namespace Qt::StringLiterals;
@@ -35,6 +39,18 @@ QStringList filesToCount(const QStringList& paths, Services& services, ErrorRepo
             fileList.addItem(path);
     }
     return fileList.itemTexts();
+}
+
+QStringList countedFiles(const QStringList& paths, SettingsStore& settings, FileSystem& fileSystem,
+                         CounterReport& report)
+{
+    ConsoleMessages messages(report);
+    NoDesktop desktop;
+    QtEventLoop eventLoop;
+    Services services{messages, desktop,    desktop, desktop, desktop, desktop, eventLoop,
+                      settings, fileSystem, desktop, {},      {},      {},      QCoreApplication::applicationDirPath()};
+    ErrorReportBox errorBox(messages);
+    return filesToCount(paths, services, errorBox);
 }
 
 bool isRegularFile(FileSystem& fileSystem, const QString& path)

@@ -8,9 +8,7 @@
 #include "CounterReport.h"
 #include "PartialCount.h"
 #include "core/CodePageSettings.h"
-#include "core/ErrorReportBox.h"
 #include "core/HandlerTrap.h"
-#include "core/Services.h"
 #include "counting/FileTallies.h"
 #include "documents/NativeDocumentReader.h"
 #include "platform/AnsiCodePage.h"
@@ -18,9 +16,6 @@
 #include "platform/TextEncoding.h"
 #include "platform/native/IniSettingsStore.h"
 #include "platform/native/PosixFileSystem.h"
-#include "platform/native/QtEventLoop.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <optional>
@@ -67,8 +62,7 @@ struct CountPages
 CountPages countPages(SettingsStore& settings, const CounterOptions& options)
 {
     const auto settingError = [](const QString& key) {
-        printError(IniSettingsStore::fileName() + u": setting \""_s + key + u"\": "_s +
-                   HandlerTrap::describeCurrentFailure());
+        printSettingFailure(key);
         return ExitStatus{Failed};
     };
     std::optional<AnsiCodePage> codePage;
@@ -151,18 +145,6 @@ template <typename Run> int exitStatusOf(Run&& run)
     }
 }
 
-// The files of the count in order, folders walked as the window walks a dropped folder.
-QStringList listFiles(const QStringList& paths, SettingsStore& settings, FileSystem& fileSystem, CounterReport& report)
-{
-    ConsoleMessages messages(report);
-    NoDesktop desktop;
-    QtEventLoop eventLoop;
-    Services services{messages, desktop,    desktop, desktop, desktop, desktop, eventLoop,
-                      settings, fileSystem, desktop, {},      {},      {},      QCoreApplication::applicationDirPath()};
-    ErrorReportBox errorBox(messages);
-    return filesToCount(paths, services, errorBox);
-}
-
 // Hands every file and its tally, in list order, to count.
 void tallyInOrder(const QStringList& files, const CountPages& pages, const CounterOptions& options,
                   FileSystem& fileSystem, CountConsumer& count)
@@ -197,7 +179,7 @@ int countFiles(const CounterOptions& options)
 
     CounterReport report;
     PosixFileSystem fileSystem;
-    const QStringList files = listFiles(options.paths, settings, fileSystem, report);
+    const QStringList files = countedFiles(options.paths, settings, fileSystem, report);
     // A shard may be an empty folder; the merge tells when all of them are.
     if (!options.partial)
         refuseEmptyCount(static_cast<int>(files.size()));
