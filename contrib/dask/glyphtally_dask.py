@@ -475,8 +475,10 @@ def connect(arguments: argparse.Namespace, closing: contextlib.ExitStack) -> tup
                 security=tls_security(arguments),
                 timeout=wait,
             )
-        except (OSError, TimeoutError, ValueError) as failure:
+        except (OSError, TimeoutError) as failure:
             raise RunFailure(f"cannot reach {where} within {wait:g} s (--worker-wait): {failure}") from failure
+        except (TypeError, ValueError) as failure:  # a TLS scheduler without TLS settings, a bad address
+            raise RunFailure(f"cannot connect to {where}: {failure}") from failure
         closing.enter_context(client)
     else:
         cluster = distributed.LocalCluster(
@@ -698,7 +700,7 @@ class Run:
     here: str  # a temporary folder of this machine's
     header: Optional[bytes] = None  # an empty partial count's, with the run's options (--work-dir)
     token: str = field(default_factory=lambda: uuid.uuid4().hex[:16])
-    cwd: str = field(default_factory=os.getcwd)
+    cwd: str = "/"  # where relative paths are read, on every worker
     environment: dict[str, Optional[str]] = field(default_factory=locale_environment)
 
     @property
@@ -858,6 +860,10 @@ def run(arguments: argparse.Namespace) -> int:
     with tempfile.TemporaryDirectory(prefix="glyphtally-dask-") as here, contextlib.ExitStack() as closing:
         client, where = connect(arguments, closing)
         job = Run(arguments, client, Bounds(client, where, arguments), here)
+        # Relative paths are read from where the runner started, which the workers must see
+        # too; the rows name the files as given. Absolute ones need no such folder.
+        if not all(os.path.isabs(entry) for entry in entries):
+            job.cwd = os.getcwd()
         closing.callback(job.remove_temporaries)
         listing = job.listing(entries)
         # What the walk of the folders said, before anything is counted, as one run says it.

@@ -140,8 +140,8 @@ def compared(
 
 # The counter the workers run in the tests: the real one, which logs its calls and, as the
 # control folder asks, holds its first shard (so that a test can kill the worker under it),
-# takes a second over each shard, or hides a folder of the corpus from the shards (as a worker that does not see the files
-# the listing saw would).
+# takes a second over each shard, or hides a folder of the corpus from the shards (as a
+# worker that does not see the files the listing saw would).
 WRAPPER = """#!/usr/bin/python3
 import os, subprocess, sys, time
 counter, control = {counter!r}, {control!r}
@@ -229,20 +229,14 @@ class RealCluster:
         self.work, self.env = work, env
         self.file = work / "scheduler.json"
         self.processes: list[subprocess.Popen[bytes]] = []
-        self.scheduler = self.start(
-            [
-                "dask-scheduler",
-                "--scheduler-file",
-                str(self.file),
-                "--host",
-                "127.0.0.1",
-                "--port",
-                "0",
-                "--no-dashboard",
-            ]
-        )
-        self.workers = [self.start_worker() for _ in range(2)]
-        self.wait_for_workers(2)
+        try:
+            self.start(["dask-scheduler", "--scheduler-file", str(self.file), "--host", "127.0.0.1", "--port", "0",
+                        "--no-dashboard"])  # fmt: skip
+            self.workers = [self.start_worker() for _ in range(2)]
+            self.wait_for_workers(2)
+        except BaseException:
+            self.stop()
+            raise
 
     def start(self, command: list[str]) -> subprocess.Popen[bytes]:
         log = open(self.work / f"cluster-{len(self.processes)}.log", "wb")
@@ -254,21 +248,8 @@ class RealCluster:
         deadline = time.monotonic() + HANG_GUARD_SECONDS
         while not self.file.exists() and time.monotonic() < deadline:
             time.sleep(0.1)
-        return self.start(
-            [
-                "dask-worker",
-                "--scheduler-file",
-                str(self.file),
-                "--host",
-                "127.0.0.1",
-                "--nthreads",
-                "1",
-                "--no-nanny",
-                "--no-dashboard",
-                "--local-directory",
-                str(self.work / "dask"),
-            ]
-        )
+        worker = ["dask-worker", "--scheduler-file", str(self.file), "--host", "127.0.0.1", "--nthreads", "1"]
+        return self.start([*worker, "--no-nanny", "--no-dashboard", "--local-directory", str(self.work / "dask")])
 
     def wait_for_workers(self, n: int) -> None:
         import distributed
@@ -344,178 +325,171 @@ def check_refusals(work: Path, entries: list[str], glyphtally: str, runner: str,
     return failures
 
 
-def check_on_real_cluster(work: Path, entries: list[str], glyphtally: str, runner: str) -> int:
-    """Relative paths, two runs at once, a work folder reused, workers that do not see the
-    files, a worker lost under a shard, the runner stopped, and at last every worker lost."""
-    env = environment(work, "C.UTF-8")
-    control = Control(work / "control", glyphtally)
-    real = RealCluster(work, env)
-    cluster = ["--scheduler-file", str(real.file)]
-    wrapped = [runner, "--glyphtally", control.program, "--merger", glyphtally, *cluster]
-    corpus = work / "corpus"
+@dataclass
+class OnCluster:
+    """What the checks on the real cluster share."""
+
+    work: Path
+    entries: list[str]
+    glyphtally: str
+    runner: str
+    env: dict[str, str]
+    control: Control
+    real: RealCluster
+
+    @property
+    def cluster(self) -> list[str]:
+        return ["--scheduler-file", str(self.real.file)]
+
+    @property
+    def wrapped(self) -> list[str]:
+        """The runner, with the wrapped counter on the workers."""
+        return [self.runner, "--glyphtally", self.control.program, "--merger", self.glyphtally, *self.cluster]
+
+    @property
+    def corpus(self) -> Path:
+        return self.work / "corpus"
+
+    def single(self, *arguments: str) -> subprocess.CompletedProcess[bytes]:
+        return run([self.glyphtally, "--count", *arguments], self.env)
+
+    def start(self, command: list[str], **settings: object) -> subprocess.Popen[bytes]:
+        return subprocess.Popen(
+            command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, **{"env": self.env, **settings}
+        )
+
+
+def finished(process: subprocess.Popen[bytes]) -> subprocess.CompletedProcess[bytes]:
+    output, errors = process.communicate(timeout=HANG_GUARD_SECONDS)
+    return subprocess.CompletedProcess(process.args, process.returncode, output, errors)
+
+
+def check_relative_paths(on: OnCluster) -> int:
+    """The workers read relative paths where the runner started, and the rows name them as
+    given; a name like an option goes after '--'."""
+    relative = ["tree", "many/", "single.txt", "--", "-dash.txt", "./tree//Sub"]
+    single = run([on.glyphtally, "--count", "--separate", *relative], on.env, cwd=on.corpus)
+    command = [on.runner, "--glyphtally", on.glyphtally, *on.cluster, "--separate", "--shards", "4", *relative]
+    return compared("relative paths, separate counts", single, run(command, on.env, cwd=on.corpus))
+
+
+def check_two_runs_at_once(on: OnCluster) -> int:
+    """Two runs on one cluster, their shards side by side, each get their own rows."""
+    on.control.order("slow")
+    runs = [["--separate", str(on.corpus / "tree")], [str(on.corpus / "many"), str(on.corpus / "single.txt")]]
+    started = [on.start([*on.wrapped, "--shards", "3", *arguments]) for arguments in runs]
     failures = 0
-    try:
-        failures += compare_with_single_runs(
-            [
-                Case("separate counts, five shards", ["--separate"], ["--shards", "5"], listed=True),
-                Case(
-                    "one count, a shard per few bytes, JSON",
-                    [],
-                    ["--shard-size", "40"],
-                    ["--format", "json"],
-                    unreadable=True,
-                ),
-                Case("separate counts, whole folders, csv", ["--separate"], ["--whole-folders"], ["--format", "csv"]),
-                Case("one count in the C locale (windows-1252)", [], ["--shards", "3"], locale="C"),
-                Case("separate counts in the C locale, UTF-8 out", ["--separate"], [], ["--encoding", "UTF-8"], "C"),
-                Case("word mode, named code page", ["--word", "--codepage", "windows-1252"], ["--shards", "4"]),
-                Case(
-                    "separate counts with no locale set (windows-1252)", ["--separate"], ["--shards", "3"], locale=None
-                ),
-            ],
-            work,
-            entries,
-            glyphtally,
-            runner,
-            cluster,
-        )
-        failures += check_refusals(work, entries, glyphtally, runner, cluster)
-
-        # Relative paths, a name like an option among them: the workers read them where the
-        # runner started, and the rows name them as given.
-        relative = ["tree", "many/", "single.txt", "--", "-dash.txt", "./tree//Sub"]
-        single = run([glyphtally, "--count", "--separate", *relative], env, cwd=corpus)
-        shared = run(
-            [runner, "--glyphtally", glyphtally, *cluster, "--separate", "--shards", "4", *relative], env, cwd=corpus
-        )
-        failures += compared("relative paths, separate counts", single, shared)
-
-        # Two runs at once on one cluster each get their own rows, their shards side by side.
-        control.order("slow")
-        runs = [
-            [glyphtally, "--count", "--separate", str(corpus / "tree")],
-            [glyphtally, "--count", str(corpus / "many"), str(corpus / "single.txt")],
-        ]
-        started = [
-            subprocess.Popen(
-                [*wrapped, "--shards", "3", *single_run[2:]], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE
-            )
-            for single_run in runs
-        ]
-        for n, (single_run, process) in enumerate(zip(runs, started)):
-            output, errors = process.communicate(timeout=HANG_GUARD_SECONDS)
-            shared = subprocess.CompletedProcess(process.args, process.returncode, output, errors)
-            failures += compared(f"two runs at once, run {n + 1}", run(single_run, env), shared)
-        (control.folder / "slow").unlink()
-
-        failures += check_work_folder(work, entries, glyphtally, control, wrapped, env)
-
-        # Workers that do not see the files the listing saw say so, and nothing is merged.
-        hidden = corpus / "many"
-        control.order("hide", str(hidden))
-        unseen = run([*wrapped, "--shards", "2", str(hidden)], env)
-        os.rename(str(hidden) + ".hidden", hidden)
-        good = (
-            unseen.returncode == 1
-            and not unseen.stdout
-            and b"check that the workers see the same paths" in unseen.stderr
-        )
-        failures += verdict("workers that do not see the files", good, unseen)
-
-        # A worker killed under a shard: the shard is counted again on the other, and the
-        # counter it was running does not outlive it.
-        control.order("hold")
-        single = run([glyphtally, "--count", "--separate", *entries], env)
-        process = subprocess.Popen(
-            [*wrapped, "--separate", "--shards", "3", *entries], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE
-        )
-        counter, worker = control.held()
-        os.kill(worker, signal.SIGKILL)
-        output, errors = process.communicate(timeout=HANG_GUARD_SECONDS)
-        shared = subprocess.CompletedProcess(process.args, process.returncode, output, errors)
-        failures += compared("a worker killed under a shard", single, shared, ends_within(counter, 10))
-        real.workers.append(real.start_worker())
-        real.wait_for_workers(2)
-
-        failures += check_stopped_runner(work, entries, control, wrapped, env)
-
-        # Every worker lost: a clear message and exit 1 once --worker-wait has passed.
-        control.order("hold")
-        started_at = time.monotonic()
-        process = subprocess.Popen(
-            [*wrapped, "--worker-wait", str(WORKER_WAIT_SECONDS), "--shards", "3", *entries],
-            env=env,
-            stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE,
-        )
-        counter, _ = control.held()
-        for worker_process in real.workers:
-            if worker_process.poll() is None:
-                worker_process.kill()
-        output, errors = process.communicate(timeout=HANG_GUARD_SECONDS)
-        took = time.monotonic() - started_at
-        shared = subprocess.CompletedProcess(process.args, process.returncode, output, errors)
-        good = shared.returncode == 1 and not output and b"no worker has been connected" in errors
-        good = good and took < WORKER_WAIT_SECONDS + 30 and ends_within(counter, 10)
-        failures += verdict(f"every worker lost (ended after {took:.1f} s)", good, shared)
-    finally:
-        real.stop()
+    for n, (arguments, process) in enumerate(zip(runs, started)):
+        failures += compared(f"two runs at once, run {n + 1}", on.single(*arguments), finished(process))
+    (on.control.folder / "slow").unlink()
     return failures
 
 
-def check_work_folder(
-    work: Path, entries: list[str], glyphtally: str, control: Control, wrapped: list[str], env: dict[str, str]
-) -> int:
+def check_work_folder(on: OnCluster) -> int:
     """Partial counts written by the workers into a work folder, kept, and reused by a re-run
     for every shard whose files are unchanged."""
-    folder = work / "shared"
-    command = [*wrapped, "--work-dir", str(folder), "--separate", "--shards", "4", *entries]
-    before = run([glyphtally, "--count", "--separate", *entries], env)
-    control.shard_counts()
-    first = run(command, env)
-    counted_first = control.shard_counts()
-    again = run(command, env)
-    counted_again = control.shard_counts()
+    folder = on.work / "shared"
+    command = [*on.wrapped, "--work-dir", str(folder), "--separate", "--shards", "4", *on.entries]
+    before = on.single("--separate", *on.entries)
+    on.control.shard_counts()
+    first = run(command, on.env)
+    counted_first = on.control.shard_counts()
+    again = run(command, on.env)
+    counted_again = on.control.shard_counts()
     # One file grows: its shard alone is counted again.
-    changed = Path(entries[2])
+    changed = Path(on.entries[2])
     changed.write_bytes(changed.read_bytes() + b"grown\n")
-    changed_single = run([glyphtally, "--count", "--separate", *entries], env)
-    after = run(command, env)
-    counted_after = control.shard_counts()
+    changed_single = on.single("--separate", *on.entries)
+    after = run(command, on.env)
+    counted_after = on.control.shard_counts()
     print(f"     shards counted: {counted_first}, then {counted_again}, then {counted_after}")
     failures = compared("a work folder, first run", before, first, counted_first > 1)
     failures += compared("a work folder, a re-run with nothing changed", before, again, counted_again == 0)
     failures += compared("a work folder, one file changed", changed_single, after, counted_after == 1)
     kept = [path.name for path in folder.iterdir()]
-    failures += verdict(
-        "a work folder keeps only named partial counts",
-        all(len(name) == 64 + len(".partial") for name in kept),
-        after,
-        f"  kept: {kept}\n",
-    )
+    named = all(len(name) == 64 + len(".partial") for name in kept)
+    return failures + verdict("a work folder keeps only named partial counts", named, after, f"  kept: {kept}\n")
+
+
+def check_unseen_files(on: OnCluster) -> int:
+    """Workers that do not see the files the listing saw say so, and nothing is merged."""
+    hidden = on.corpus / "many"
+    on.control.order("hide", str(hidden))
+    unseen = run([*on.wrapped, "--shards", "2", str(hidden)], on.env)
+    os.rename(str(hidden) + ".hidden", hidden)
+    said = b"check that the workers see the same paths" in unseen.stderr
+    return verdict("workers that do not see the files", unseen.returncode == 1 and not unseen.stdout and said, unseen)
+
+
+def check_lost_worker(on: OnCluster) -> int:
+    """A worker killed under a shard: the shard is counted again on the other, and the
+    counter it was running does not outlive it."""
+    on.control.order("hold")
+    single = on.single("--separate", *on.entries)
+    process = on.start([*on.wrapped, "--separate", "--shards", "3", *on.entries])
+    counter, worker = on.control.held()
+    os.kill(worker, signal.SIGKILL)
+    failures = compared("a worker killed under a shard", single, finished(process), ends_within(counter, 10))
+    on.real.workers.append(on.real.start_worker())
+    on.real.wait_for_workers(2)
     return failures
 
 
-def check_stopped_runner(
-    work: Path, entries: list[str], control: Control, wrapped: list[str], env: dict[str, str]
-) -> int:
+def check_stopped_runner(on: OnCluster) -> int:
     """SIGTERM: the runner removes its temporary folder and the counters of its shards stop."""
-    temporary = work / "runner-tmp"
+    temporary = on.work / "runner-tmp"
     temporary.mkdir()
-    control.order("hold")
-    process = subprocess.Popen(
-        [*wrapped, "--shards", "3", *entries],
-        env={**env, "TMPDIR": str(temporary)},
-        stdout=subprocess.PIPE,
-        stderr=subprocess.PIPE,
-    )
-    counter, _ = control.held()
+    on.control.order("hold")
+    process = on.start([*on.wrapped, "--shards", "3", *on.entries], env={**on.env, "TMPDIR": str(temporary)})
+    counter, _ = on.control.held()
     process.send_signal(signal.SIGTERM)
-    output, errors = process.communicate(timeout=HANG_GUARD_SECONDS)
-    shared = subprocess.CompletedProcess(process.args, process.returncode, output, errors)
+    stopped = finished(process)
     left = list(temporary.iterdir())
-    good = process.returncode == 128 + signal.SIGTERM and not left and ends_within(counter, 10)
-    return verdict("the runner stopped by SIGTERM", good, shared, f"  left: {left}\n")
+    good = stopped.returncode == 128 + signal.SIGTERM and not left and ends_within(counter, 10)
+    return verdict("the runner stopped by SIGTERM", good, stopped, f"  left: {left}\n")
+
+
+def check_every_worker_lost(on: OnCluster) -> int:
+    """Every worker lost: a clear message and exit 1 once --worker-wait has passed."""
+    on.control.order("hold")
+    started_at = time.monotonic()
+    process = on.start([*on.wrapped, "--worker-wait", str(WORKER_WAIT_SECONDS), "--shards", "3", *on.entries])
+    counter, _ = on.control.held()
+    for worker in on.real.workers:
+        if worker.poll() is None:
+            worker.kill()
+    lost = finished(process)
+    took = time.monotonic() - started_at
+    good = lost.returncode == 1 and not lost.stdout and b"no worker has been connected" in lost.stderr
+    good = good and took < WORKER_WAIT_SECONDS + 30 and ends_within(counter, 10)
+    return verdict(f"every worker lost (ended after {took:.1f} s)", good, lost)
+
+
+def check_on_real_cluster(work: Path, entries: list[str], glyphtally: str, runner: str) -> int:
+    env = environment(work, "C.UTF-8")
+    control = Control(work / "control", glyphtally)
+    on = OnCluster(work, entries, glyphtally, runner, env, control, RealCluster(work, env))
+    try:
+        cases = [
+            Case("separate counts, five shards", ["--separate"], ["--shards", "5"], listed=True),
+            Case("one count, a shard per few bytes, JSON", [], ["--shard-size", "40"], ["--format", "json"],
+                 unreadable=True),
+            Case("separate counts, whole folders, csv", ["--separate"], ["--whole-folders"], ["--format", "csv"]),
+            Case("one count in the C locale (windows-1252)", [], ["--shards", "3"], locale="C"),
+            Case("separate counts in the C locale, UTF-8 out", ["--separate"], [], ["--encoding", "UTF-8"], "C"),
+            Case("word mode, named code page", ["--word", "--codepage", "windows-1252"], ["--shards", "4"]),
+            Case("separate counts with no locale set (windows-1252)", ["--separate"], ["--shards", "3"], locale=None),
+        ]  # fmt: skip
+        failures = compare_with_single_runs(cases, work, entries, glyphtally, runner, on.cluster)
+        failures += check_refusals(work, entries, glyphtally, runner, on.cluster)
+        checks = [check_relative_paths, check_two_runs_at_once, check_work_folder, check_unseen_files]
+        # The last loses every worker.
+        checks += [check_lost_worker, check_stopped_runner, check_every_worker_lost]
+        for check in checks:
+            failures += check(on)
+    finally:
+        on.real.stop()
+    return failures
 
 
 def main() -> int:
