@@ -120,6 +120,8 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
         prog=PROGRAM,
         description="Counts characters over files and folders on a Dask cluster, with the output "
         "of one glyphtally --count run over the same list.",
+        epilog="The options of the counter mean what they mean to glyphtally --count and --merge. A path beginning "
+        "with '-' goes after '--'. README.md beside this script tells more.",
     )
     add = parser.add_argument
     add("paths", nargs="*", metavar="PATH", help="files and folders every worker can read")
@@ -136,7 +138,9 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
     cluster.add_argument("--tls-ca-file", metavar="FILE", help="the CA certificate of a TLS cluster")
     cluster.add_argument("--tls-cert", metavar="FILE", help="this client's certificate on a TLS cluster")
     cluster.add_argument("--tls-key", metavar="FILE", help="its private key, unless --tls-cert holds it")
-    cluster.add_argument("--workers", type=positive, default=2, help="worker processes of the local cluster (2)")
+    cluster.add_argument(
+        "--workers", type=positive, default=2, metavar="N", help="worker processes of the local cluster (2)"
+    )
     cluster.add_argument(
         "--worker-wait",
         type=seconds,
@@ -152,7 +156,7 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
     )
 
     shards = parser.add_argument_group("the shards")
-    shards.add_argument("--shards", type=positive, help="cut the list into this many shards")
+    shards.add_argument("--shards", type=positive, metavar="N", help="cut the list into this many shards")
     shards.add_argument("--shard-size", type=parse_size, metavar="SIZE", help="bytes of files per shard, such as 256M")
     shards.add_argument(
         "--whole-folders",
@@ -169,13 +173,13 @@ def parse_arguments(argv: Sequence[str]) -> argparse.Namespace:
     counter = parser.add_argument_group("the counter")
     counter.add_argument("--glyphtally", default="glyphtally", metavar="PATH", help="the counter on the workers")
     counter.add_argument("--merger", metavar="PATH", help="the counter here, for the merge (default: --glyphtally)")
-    counter.add_argument("--separate", action="store_true")
-    counter.add_argument("--word", action="store_true")
-    counter.add_argument("--codepage", metavar="NAME")
+    counter.add_argument("--separate", action="store_true", help="give a separate count for each file")
+    counter.add_argument("--word", action="store_true", help="read the files as documents")
+    counter.add_argument("--codepage", metavar="NAME", help="read every text file in code page NAME")
     counter.add_argument("--jobs", type=positive, metavar="N", help="threads of each shard's count")
-    counter.add_argument("--format", choices=("tsv", "csv", "json"))
-    counter.add_argument("--encoding", metavar="NAME")
-    counter.add_argument("--output", metavar="FILE")
+    counter.add_argument("--format", choices=("tsv", "csv", "json"), help="how the merge writes the rows")
+    counter.add_argument("--encoding", metavar="NAME", help="the encoding the merge writes tsv and csv in")
+    counter.add_argument("--output", metavar="FILE", help="where the merge writes the rows")
     arguments = parser.parse_args(argv)
     if arguments.shards and arguments.shard_size:
         parser.error("--shards and --shard-size cannot be used together")
