@@ -55,6 +55,22 @@ QString manualOption(const CommandOption& option)
     return u".TP\n"_s + label + u'\n' + roff(sentence(tableText(option.help))) + u'\n';
 }
 
+QString manualSection(const OptionSection& section)
+{
+    QString described;
+    QStringList names;
+    for (const CommandOption& option : commandOptions()) {
+        if (!section.holds(option))
+            continue;
+        described += manualOption(option);
+        names << u"\\fB"_s + roff(option.name) + u"\\fR"_s;
+    }
+    const QString heading = u".SS \""_s + roff(section.title) + u"\"\n"_s;
+    if (section.listing == SectionListing::Named)
+        return heading + u".PP\n"_s + names.join(u", "_s) + u", as described above.\n"_s;
+    return heading + described;
+}
+
 QString manualParagraphs(std::span<const std::string_view> paragraphs)
 {
     QString section;
@@ -156,15 +172,24 @@ QString zshSpecList(const char16_t* variable, unsigned command, bool (*include)(
     return list + u"  )\n"_s;
 }
 
+// " -l count -l merge": the command words of the commands that take an option.
+QString fishCommandWords(unsigned commandBits)
+{
+    QString words;
+    for (const NamedCommand& command : namedCommands()) {
+        if (commandBits & command.command)
+            words += u" -l "_s + tableText(command.name).mid(2);
+    }
+    return words;
+}
+
 QString fishLine(const CommandOption& option)
 {
     QString line = u"complete -c glyphtally"_s;
     if (option.role == OptionRole::CommandWord)
         line += u" -n __fish_is_first_arg"_s;
-    else if (option.commands == commands::Count)
-        line += u" -n '__fish_seen_argument -l count'"_s;
-    else if (option.commands == commands::Counter)
-        line += u" -n '__fish_seen_argument -l count -l merge'"_s;
+    else if ((option.commands & commands::Window) == 0)
+        line += u" -n '__fish_seen_argument"_s + fishCommandWords(option.commands) + u"'"_s;
     if (option.shortName)
         line += u" -s "_s + QChar::fromLatin1(option.shortName);
     line += u" -l "_s + tableText(option.name).mid(2);
@@ -205,19 +230,16 @@ QString manualPage()
             u"word\\-processor documents) and lists the characters by falling count. Its window shows the counts in "
             u"a table to tick, copy, save or hand to a spreadsheet program;\n"
             u".B glyphtally \\-\\-count\n"
-            u"counts without the window and writes the rows for scripts, and\n"
+            u"counts without the window and writes the rows for scripts;\n"
             u".B glyphtally \\-\\-merge\n"
             u"combines partial counts made on several machines into what one count over all their files "
-            u"writes.\n"_s;
+            u"writes; and\n"
+            u".B glyphtally \\-\\-list\\-files\n"
+            u"lists the files a count would read, in its order, to cut a corpus into such parts.\n"_s;
     page += manualParagraphs(prose.paths);
     page += u".SH OPTIONS\n"_s;
-    for (const OptionSection& section : optionSections()) {
-        page += u".SS \""_s + roff(section.title) + u"\"\n"_s;
-        for (const CommandOption& option : commandOptions()) {
-            if (section.holds(option))
-                page += manualOption(option);
-        }
-    }
+    for (const OptionSection& section : optionSections())
+        page += manualSection(section);
     page += u".SH \"TEXT ENCODINGS\"\n"_s + manualParagraphs(prose.encodings);
     page += u".SH \"EXIT STATUS\"\n"_s;
     for (std::string_view status : prose.exitStatus) {
@@ -291,10 +313,9 @@ QString bashCompletion(const QStringList& codePages)
               u"    if [[ $cur == -* ]]; then\n"
               u"        local options\n"
               u"        case ${COMP_WORDS[1]} in\n"_s;
-    script += u"            --count) options='"_s + optionNames(commands::Count, offeredAfterCommand).join(u' ') +
-              u"' ;;\n"_s;
-    script += u"            --merge) options='"_s + optionNames(commands::Merge, offeredAfterCommand).join(u' ') +
-              u"' ;;\n"_s;
+    for (const NamedCommand& command : namedCommands())
+        script += u"            "_s + tableText(command.name) + u") options='"_s +
+                  optionNames(command.command, offeredAfterCommand).join(u' ') + u"' ;;\n"_s;
     script += u"            *) ((COMP_CWORD == 1)) && options='"_s + optionNames(commands::Window, offered).join(u' ') +
               u"' || options='"_s + optionNames(commands::Window, offeredAfterCommand).join(u' ') + u"' ;;\n"_s;
     script += u"        esac\n"_s
@@ -319,10 +340,11 @@ QString zshCompletion(const QStringList& codePages)
               u"  _wanted code-pages expl 'code page' compadd -a pages\n"
               u"}\n\n"_s;
     script += u"_glyphtally() {\n  local -a specs\n  case $words[2] in\n"_s;
-    script += u"  --count)\n    "_s + zshSpecList(u"specs", commands::Count, offeredAfterCommand) +
-              u"    specs+=('!--count' '*:path:_files') ;;\n"_s;
-    script += u"  --merge)\n    "_s + zshSpecList(u"specs", commands::Merge, offeredAfterCommand) +
-              u"    specs+=('!--merge' '*:partial count:_files') ;;\n"_s;
+    for (const NamedCommand& command : namedCommands()) {
+        const QString name = tableText(command.name);
+        script += u"  "_s + name + u")\n    "_s + zshSpecList(u"specs", command.command, offeredAfterCommand) +
+                  u"    specs+=('!"_s + name + u"' '*:"_s + tableText(command.operand) + u":_files') ;;\n"_s;
+    }
     script += u"  *)\n    if (( CURRENT == 2 )); then\n      "_s +
               zshSpecList(u"specs", commands::Window, offered).replace(u"\n    "_s, u"\n      "_s) +
               u"    else\n      "_s +

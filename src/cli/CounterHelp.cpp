@@ -69,7 +69,7 @@ QString optionsSection(const OptionSection& section)
         lines += optionLine(option);
         names << spelled(option);
     }
-    if (section.namesOnly)
+    if (section.listing != SectionListing::Described)
         return wrapped(tableText(section.title) + u": "_s + names.join(u", "_s) + u'.', Width, 0) + u'\n';
     return tableText(section.title) + u":\n"_s + lines + u'\n';
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace glyphtally {
 
@@ -13,7 +14,11 @@ using V = OptionValue;
 using commands::Any;
 using commands::Count;
 using commands::Counter;
+using commands::ListFiles;
 using commands::Window;
+
+constexpr NamedCommand Commands[] = {
+    {"--count", Count, "path"}, {"--merge", commands::Merge, "partial count"}, {"--list-files", ListFiles, "path"}};
 
 constexpr std::array Formats{"tsv"sv, "csv"sv, "json"sv};
 
@@ -34,6 +39,14 @@ constexpr CommandOption Options[] = {
      {},
      {},
      "write the rows of one count over all the files of the partial counts, in the order given"},
+    {"--list-files",
+     0,
+     CommandWord,
+     Window,
+     V::None,
+     {},
+     {},
+     "write the files a --count of the paths would count, in its order, each ended by a NUL character"},
 
     {"--separate", 0, Setting, Count, V::None, {}, {}, "give a separate count for each file"},
     {"--word",
@@ -48,7 +61,7 @@ constexpr CommandOption Options[] = {
     {"--codepage",
      0,
      Setting,
-     Count,
+     Count | ListFiles,
      V::CodePage,
      "NAME",
      {},
@@ -91,7 +104,7 @@ constexpr CommandOption Options[] = {
     {"--files-from",
      0,
      PathList,
-     Counter,
+     Counter | ListFiles,
      V::File,
      "FILE",
      {},
@@ -99,7 +112,7 @@ constexpr CommandOption Options[] = {
     {"--files0-from",
      0,
      PathList,
-     Counter,
+     Counter | ListFiles,
      V::File,
      "FILE",
      {},
@@ -132,21 +145,32 @@ constexpr CommandOption Options[] = {
     {"-sync", 0, QtWindow, Window, V::None, {}, {}, "talk to the X server synchronously"},
 };
 
+constexpr bool setsRun(const CommandOption& o)
+{
+    return o.role == Setting || o.role == PathList;
+}
 constexpr bool setsCount(const CommandOption& o)
 {
-    return (o.role == Setting || o.role == PathList) && o.commands == Count;
+    return setsRun(o) && (o.commands & Counter) == Count;
 }
 constexpr bool setsCounter(const CommandOption& o)
 {
-    return (o.role == Setting || o.role == PathList) && o.commands == Counter;
+    return setsRun(o) && (o.commands & Counter) == Counter;
+}
+// The listing takes what decides which files a count reads; they are described above it.
+constexpr bool setsListing(const CommandOption& o)
+{
+    return setsRun(o) && (o.commands & ListFiles) != 0;
 }
 
+using enum SectionListing;
 constexpr OptionSection Sections[] = {
-    {"Commands (the first argument)", [](const CommandOption& o) { return o.role == CommandWord; }, false},
-    {"Options of --count", setsCount, false},
-    {"Options of --count and --merge", setsCounter, false},
-    {"Any time", [](const CommandOption& o) { return o.role == Information; }, false},
-    {"Options of the window (Qt's own)", [](const CommandOption& o) { return o.role == QtWindow; }, true},
+    {"Commands (the first argument)", [](const CommandOption& o) { return o.role == CommandWord; }, Described},
+    {"Options of --count", setsCount, Described},
+    {"Options of --count and --merge", setsCounter, Described},
+    {"Options of --list-files", setsListing, Named},
+    {"Any time", [](const CommandOption& o) { return o.role == Information; }, Described},
+    {"Options of the window (Qt's own)", [](const CommandOption& o) { return o.role == QtWindow; }, NamedInHelp},
 };
 
 constexpr std::string_view NotRows = "a partial count holds a tally, not rows; --merge writes the rows";
@@ -156,6 +180,7 @@ constexpr std::array Synopsis{
     "[FILE|FOLDER]..."sv,
     "--count [OPTION]... [PATH]..."sv,
     "--merge [OPTION]... [PARTIAL]..."sv,
+    "--list-files [OPTION]... PATH..."sv,
     "--help | --version"sv,
 };
 
@@ -164,7 +189,12 @@ constexpr std::array Paths{
     "is standard input, wherever a path may stand. The paths of --files-from and --files0-from join those of the "
     "command line in the order given, in one run. With no path and no list, --count reads standard input unless it "
     "is a terminal."sv,
-    "Without --count or --merge glyphtally opens the window, with the files and folders named on its command line "
+    "--list-files writes the files that --count would read for the same paths and --codepage, in the order it "
+    "reads them, each ended by a NUL character, and tells on standard error what the count would tell of the "
+    "folders it walks: the list to cut into consecutive runs for --count --partial on several machines, merged "
+    "in order by --merge."sv,
+    "Without --count, --merge or --list-files glyphtally opens the window, with the files and folders named on its "
+    "command line "
     "in the file list, as \"Add Text Or Word Doc File(s)\" and a dropped folder add them."sv,
 };
 
@@ -203,6 +233,34 @@ const CommandOption* findCommandOption(std::string_view name)
                (option.shortName != 0 && name.size() == 2 && name[0] == '-' && name[1] == option.shortName);
     });
     return found == std::end(Options) ? nullptr : found;
+}
+
+std::span<const NamedCommand> namedCommands()
+{
+    return Commands;
+}
+
+unsigned commandNamed(std::string_view name)
+{
+    const auto found = std::find_if(std::begin(Commands), std::end(Commands),
+                                    [name](const NamedCommand& command) { return command.name == name; });
+    return found == std::end(Commands) ? 0 : found->command;
+}
+
+std::string commandsNamed(unsigned commandBits)
+{
+    std::vector<std::string_view> names;
+    for (const NamedCommand& command : Commands) {
+        if (commandBits & command.command)
+            names.push_back(command.name);
+    }
+    std::string joined;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        if (k > 0)
+            joined += k + 1 == names.size() ? " and " : ", ";
+        joined += names[k];
+    }
+    return joined;
 }
 
 std::span<const OptionSection> optionSections()

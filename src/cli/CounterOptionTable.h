@@ -3,18 +3,34 @@
 #include <QString>
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace glyphtally {
 
 // The commands of glyphtally, as bits: each option names the commands that take it.
 namespace commands {
-inline constexpr unsigned Window = 1; // no command word: the window, with its files and folders
-inline constexpr unsigned Count = 2;  // --count
-inline constexpr unsigned Merge = 4;  // --merge
+inline constexpr unsigned Window = 1;    // no command word: the window, with its files and folders
+inline constexpr unsigned Count = 2;     // --count
+inline constexpr unsigned Merge = 4;     // --merge
+inline constexpr unsigned ListFiles = 8; // --list-files
 inline constexpr unsigned Counter = Count | Merge;
-inline constexpr unsigned Any = Window | Count | Merge;
+inline constexpr unsigned Any = Window | Count | Merge | ListFiles;
 } // namespace commands
+
+// A command word and the command it chooses.
+struct NamedCommand
+{
+    std::string_view name;    // "--count"
+    unsigned command;         // commands::Count
+    std::string_view operand; // what its other arguments are, as a shell's completion says: "path"
+};
+// The command words, in the order the help lists them.
+std::span<const NamedCommand> namedCommands();
+// The command word's command, or 0 when the argument is none.
+unsigned commandNamed(std::string_view name);
+// "--count", "--count and --merge", "--count, --merge and --list-files"
+std::string commandsNamed(unsigned commandBits);
 
 // What an option is for, which decides where it may stand and how it is shown.
 enum class OptionRole {
@@ -45,12 +61,19 @@ std::span<const CommandOption> commandOptions();
 // The option of that name ("--format", "-h", "-platform"), or null.
 const CommandOption* findCommandOption(std::string_view name);
 
+// How a section lists its options.
+enum class SectionListing {
+    Described,   // each with its help, in the help and the manual
+    NamedInHelp, // the help names them in a sentence; the manual describes them
+    Named,       // both name them in a sentence: they are described in another section
+};
+
 // The sections the help and the manual list the options in, in order.
 struct OptionSection
 {
     std::string_view title;
     bool (*holds)(const CommandOption&);
-    bool namesOnly; // the help names these options in a sentence; the manual lists them all
+    SectionListing listing;
 };
 std::span<const OptionSection> optionSections();
 

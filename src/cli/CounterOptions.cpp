@@ -19,19 +19,26 @@ QString quoted(const QString& value)
     return u"'"_s + value + u"'"_s;
 }
 
-QString commandsNamed(unsigned commandBits)
+QString commandsNamedText(unsigned commandBits)
 {
-    QStringList names;
-    if (commandBits & commands::Count)
-        names << u"--count"_s;
-    if (commandBits & commands::Merge)
-        names << u"--merge"_s;
-    return names.join(u" and "_s);
+    return QString::fromStdString(commandsNamed(commandBits));
 }
 
 QString commandName(unsigned command)
 {
-    return command == commands::Window ? u"the window"_s : commandsNamed(command);
+    return command == commands::Window ? u"the window"_s : commandsNamedText(command);
+}
+
+CommandAction actionOf(unsigned command)
+{
+    switch (command) {
+    case commands::Merge:
+        return CommandAction::Merge;
+    case commands::ListFiles:
+        return CommandAction::ListFiles;
+    default:
+        return CommandAction::Count;
+    }
 }
 
 // One argument split into the option's name and the value given after "=", if any.
@@ -67,11 +74,8 @@ public:
     CommandLine parse()
     {
         qsizetype k = 0;
-        if (!arguments_.isEmpty() && arguments_[0] == u"--count"_s) {
-            chooseCommand(CommandAction::Count, commands::Count);
-            k = 1;
-        } else if (!arguments_.isEmpty() && arguments_[0] == u"--merge"_s) {
-            chooseCommand(CommandAction::Merge, commands::Merge);
+        if (const unsigned command = arguments_.isEmpty() ? 0 : commandNamed(arguments_[0].toStdString())) {
+            chooseCommand(command);
             k = 1;
         }
         for (bool optionsEnded = false; k < arguments_.size(); ++k) {
@@ -91,9 +95,9 @@ public:
     }
 
 private:
-    void chooseCommand(CommandAction action, unsigned command)
+    void chooseCommand(unsigned command)
     {
-        line_.action = action;
+        line_.action = actionOf(command);
         command_ = command;
         line_.options.jobs = QThread::idealThreadCount();
     }
@@ -142,9 +146,9 @@ private:
         if (option.role == OptionRole::QtWindow)
             throw UsageFault{name + u" is an option of the window, not of "_s + commandName(command_)};
         if (command_ == commands::Window)
-            throw UsageFault{name + u" is an option of "_s + commandsNamed(option.commands) +
+            throw UsageFault{name + u" is an option of "_s + commandsNamedText(option.commands) +
                              u", which must come first"_s};
-        throw UsageFault{name + u" is an option of "_s + commandsNamed(option.commands) + u", not of "_s +
+        throw UsageFault{name + u" is an option of "_s + commandsNamedText(option.commands) + u", not of "_s +
                          commandName(command_)};
     }
 
@@ -243,6 +247,9 @@ private:
             return;
         if (command_ == commands::Merge)
             throw UsageFault{u"no partial counts to merge"_s};
+        // Standard input is a file to count, not a folder to walk: there is nothing to list.
+        if (command_ == commands::ListFiles)
+            throw UsageFault{u"no files or folders to list"_s};
         if (standardInputIsTerminal_)
             throw UsageFault{u"no files or folders to count"_s};
         options.paths << QString::fromUtf16(StandardInputPath);

@@ -19,7 +19,7 @@ struct PathListFile
     qsizetype position = 0; // how many paths of the command line come before its paths
 };
 
-// The command line of the counter, after "--count" or "--merge".
+// The command line of the counter, after "--count", "--merge" or "--list-files".
 struct CounterOptions
 {
     bool separate = false;
@@ -39,12 +39,12 @@ struct CounterOptions
 };
 
 // What glyphtally is asked to do.
-enum class CommandAction { Window, Count, Merge, Help, Version };
+enum class CommandAction { Window, Count, Merge, ListFiles, Help, Version };
 
 struct CommandLine
 {
     CommandAction action = CommandAction::Window;
-    CounterOptions options; // of Count and Merge; --jobs defaults to the number of cores
+    CounterOptions options; // of Count, Merge and ListFiles; --jobs defaults to the number of cores
 };
 
 // A command line glyphtally cannot take, said in one line without the program's name.

@@ -1,5 +1,8 @@
 #include "CounterReport.h"
 
+#include "platform/FailureRecord.h"
+#include "platform/native/IniSettingsStore.h"
+
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +17,11 @@ void printError(const QString& text)
 void printUsageHint()
 {
     std::fputs("Try 'glyphtally --help' for more information.\n", stderr);
+}
+
+void printSettingFailure(const QString& key)
+{
+    printError(IniSettingsStore::fileName() + u": setting \""_s + key + u"\": "_s + describeCurrentFailure());
 }
 
 void CounterReport::print(const FailureRecord& failure)

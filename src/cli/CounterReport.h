@@ -10,6 +10,8 @@ namespace glyphtally {
 void printError(const QString& text);
 // The line after a usage error, which points to the help.
 void printUsageHint();
+// Writes "glyphtally: SETTINGS-FILE: setting "KEY": WHY" for the failure being handled.
+void printSettingFailure(const QString& key);
 
 // What went wrong in one run of the counter, told on standard error as it happens. A file
 // that could not be read leaves the count standing (the file counts as empty); a count

@@ -4,6 +4,7 @@
 #include "CounterHelp.h"
 #include "CounterOptions.h"
 #include "CounterReport.h"
+#include "FileListing.h"
 #include "HeadlessCounter.h"
 #include "PathLists.h"
 #include "platform/Failure.h"
@@ -31,7 +32,7 @@ int printToStandardOutput(const QString& text)
     }
 }
 
-// The count or merge, once the paths of its lists have joined the command line's.
+// The count, merge or listing, once the paths of its lists have joined the command line's.
 int runCounter(const CommandLine& line)
 {
     CounterOptions options = line.options;
@@ -48,7 +49,14 @@ int runCounter(const CommandLine& line)
         printError(u"no partial counts to merge"_s);
         return Failed;
     }
-    return line.action == CommandAction::Merge ? runMerge(options) : runCount(options);
+    switch (line.action) {
+    case CommandAction::Merge:
+        return runMerge(options);
+    case CommandAction::ListFiles:
+        return runListFiles(options);
+    default:
+        return runCount(options);
+    }
 }
 
 } // namespace
@@ -72,6 +80,7 @@ std::optional<int> runUnlessWindow(const QStringList& arguments)
         return printToStandardOutput(versionText());
     case CommandAction::Count:
     case CommandAction::Merge:
+    case CommandAction::ListFiles:
         return runCounter(line);
     }
     return std::nullopt;

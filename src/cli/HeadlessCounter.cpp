@@ -63,7 +63,7 @@ struct CountPages
 CountPages countPages(SettingsStore& settings, const CounterOptions& options)
 {
     const auto settingError = [](const QString& key) {
-        printError(IniSettingsStore::fileName() + u": setting \""_s + key + u"\": "_s + describeCurrentFailure());
+        printSettingFailure(key);
         return ExitStatus{Failed};
     };
     std::optional<AnsiCodePage> codePage;

@@ -46,6 +46,8 @@ Outcome runCounter(const CounterRun& run)
     }
     if (!run.outputFile.isEmpty())
         process.setStandardOutputFile(run.outputFile);
+    if (!run.workingDirectory.isEmpty())
+        process.setWorkingDirectory(run.workingDirectory);
     process.start(run.program.isEmpty() ? QStringLiteral(GLYPHTALLY_EXECUTABLE) : run.program, run.arguments);
     if (run.input == CounterRun::Input::Bytes) {
         process.write(run.bytes);
@@ -69,6 +71,13 @@ QString writeFixture(const QString& folder, const QString& name, const QByteArra
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
         qFatal("cannot write the fixture");
     return path;
+}
+
+QStringList placedIn(QStringList arguments, const QString& folder)
+{
+    for (QString& argument : arguments)
+        argument.replace(u"{dir}"_s, folder);
+    return arguments;
 }
 
 QByteArray contentOf(const QString& path)

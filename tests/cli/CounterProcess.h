@@ -21,7 +21,8 @@ struct CounterRun
     QString inputFile;  // File: standard input redirected from it
     QString outputFile; // standard output redirected into it (such as /dev/full), else read
     QString locale = QStringLiteral("C.UTF-8");
-    QString program; // glyphtally itself unless set
+    QString program;          // glyphtally itself unless set
+    QString workingDirectory; // the test's own unless set
 };
 
 struct Outcome
@@ -35,6 +36,8 @@ Outcome runCounter(const CounterRun& run);
 
 // A fixture: the file name in folder (sub-folders made as needed) holding bytes; its path.
 QString writeFixture(const QString& folder, const QString& name, const QByteArray& bytes);
+// The arguments, with {dir} in each standing for folder.
+QStringList placedIn(QStringList arguments, const QString& folder);
 // A file's bytes, or "(none)" when it cannot be read.
 QByteArray contentOf(const QString& path);
 

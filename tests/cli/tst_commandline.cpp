@@ -31,12 +31,7 @@ class CommandLineTest : public QObject
     QString file(const QString& name, const QByteArray& bytes) { return writeFixture(folder_.path(), name, bytes); }
 
     // {dir} in an argument stands for the test's folder.
-    QStringList placed(QStringList arguments) const
-    {
-        for (QString& argument : arguments)
-            argument.replace(u"{dir}"_s, folder_.path());
-        return arguments;
-    }
+    QStringList placed(const QStringList& arguments) const { return placedIn(arguments, folder_.path()); }
 
 private slots:
     void initTestCase()
@@ -105,6 +100,13 @@ private slots:
         row("options but no path from a terminal", {u"--count"_s, u"--separate"_s, u"--word"_s},
             u"no files or folders to count"_s, true);
         row("a merge of nothing", {u"--merge"_s}, u"no partial counts to merge"_s);
+        row("a list of nothing", {u"--list-files"_s}, u"no files or folders to list"_s);
+        row("an option of the count in a list", {u"--list-files"_s, u"--separate"_s, u"x"_s},
+            u"--separate is an option of --count, not of --list-files"_s);
+        row("an option of the rows in a list", {u"--list-files"_s, u"--format=csv"_s, u"x"_s},
+            u"--format is an option of --count and --merge, not of --list-files"_s);
+        row("an option of three commands without any", {u"--files-from"_s, u"list.txt"_s},
+            u"--files-from is an option of --count, --merge and --list-files, which must come first"_s);
     }
 
     void usageErrorsNameTheFault()
@@ -296,6 +298,8 @@ private slots:
             };
             row("the commands", u"glyphtally --co"_s, {u"--count"_s});
             row("an option of the count", u"glyphtally --count --fo"_s, {u"--format"_s});
+            row("an option of the list", u"glyphtally --list-files --co"_s, {u"--codepage"_s});
+            row("no option of the rows in a list", u"glyphtally --list-files --fo"_s, {});
             row("no option of the count in a merge", u"glyphtally --merge --sep"_s, {});
             row("the formats", u"glyphtally --count --format "_s, formats);
             row("a format after =", u"glyphtally --merge --format=j"_s,
@@ -362,6 +366,7 @@ private slots:
         QTest::newRow("the help") << QStringList{u"--help"_s};
         QTest::newRow("rows") << QStringList{u"--count"_s, u"{dir}/x.txt"_s};
         QTest::newRow("a partial count") << QStringList{u"--count"_s, u"--partial"_s, u"{dir}/x.txt"_s};
+        QTest::newRow("a list of files") << QStringList{u"--list-files"_s, u"{dir}/x.txt"_s};
     }
 
     void aWriteFailureOnStandardOutputNamesItsReason()
