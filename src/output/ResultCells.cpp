@@ -1,5 +1,9 @@
 #include "ResultCells.h"
 
+#include "UnicodeCells.h"
+
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace glyphtally {
@@ -23,15 +27,18 @@ std::span<const ResultsColumn> resultsColumns(CountMode mode)
 
 QString columnCaption(ResultsColumn column)
 {
-    switch (column) {
-    case ResultsColumn::File:
-        return u"Filename"_s;
-    case ResultsColumn::Character:
-        return u"Character"_s;
-    case ResultsColumn::Count:
-        break;
+    static constexpr std::pair<ResultsColumn, const char16_t*> Captions[] = {
+        {ResultsColumn::File, u"Filename"},  {ResultsColumn::Character, u"Character"},
+        {ResultsColumn::Count, u"Count"},    {ResultsColumn::CodePoints, u"Code Point"},
+        {ResultsColumn::Name, u"Name"},      {ResultsColumn::Category, u"Category"},
+        {ResultsColumn::Script, u"Script"},  {ResultsColumn::Share, u"Share"},
+        {ResultsColumn::InFont, u"In Font"},
+    };
+    for (const auto& [captioned, caption] : Captions) {
+        if (captioned == column)
+            return QString::fromUtf16(caption);
     }
-    return u"Count"_s;
+    return {};
 }
 
 CellText::CellText(const ResultRow& row, ResultsColumn column)
@@ -54,6 +61,15 @@ CellText::CellText(const ResultRow& row, ResultsColumn column)
         return;
     case ResultsColumn::Count:
         view_ = decimalDigits(row.count, units_);
+        return;
+    case ResultsColumn::CodePoints:
+    case ResultsColumn::Name:
+    case ResultsColumn::Category:
+    case ResultsColumn::Script:
+    case ResultsColumn::Share:
+    case ResultsColumn::InFont:
+        added_ = unicodeCellText(row, column);
+        view_ = added_;
         return;
     }
 }

@@ -19,12 +19,15 @@
 namespace glyphtally {
 
 // One row of results: a character's count in one ordered table, and the file that table
-// counts (empty in one count over all files).
+// counts (empty in one count over all files). What only some columns need is filled in where
+// they are shown.
 struct ResultRow
 {
     QStringView file;
     char32_t character; // or EmptyTextMark
     std::int64_t count;
+    std::int64_t tableTotal = 0;     // the table's counts added up, for the share
+    std::optional<bool> inFont = {}; // whether the font checked against draws the character
 };
 
 // The rows of an ordered table: one for each entry but the space, which is counted and
@@ -37,7 +40,8 @@ template <typename Visit> void forEachResultRow(const FrequencyTable& table, QSt
     }
 }
 
-enum class ResultsColumn { File, Character, Count };
+// The designed columns (file, character, count), then those a person may add to them.
+enum class ResultsColumn { File, Character, Count, CodePoints, Name, Category, Script, Share, InFont };
 
 // Room for the digits of any 64-bit number and its sign.
 using DigitBuffer = std::array<char16_t, 24>;
@@ -45,12 +49,14 @@ using DigitBuffer = std::array<char16_t, 24>;
 // The columns of the results in a mode: the character and its count, with the file in
 // front in separate counts.
 std::span<const ResultsColumn> resultsColumns(CountMode mode);
-// "Filename", "Character", "Count".
+// "Filename", "Character", "Count", "Code Point", "Name", "Category", "Script", "Share",
+// "In Font".
 QString columnCaption(ResultsColumn column);
 
 // A cell's text: the file; the character (a surrogate pair beyond U+FFFF, a lone surrogate
 // as it stood, "-1" for an empty text's mark); the count in decimal digits. Made without an
-// allocation, as every row of a long output makes its cells.
+// allocation, as every row of a long output makes its cells. The added columns' texts are
+// made by unicodeCellText (UnicodeCells.h).
 class CellText
 {
 public:
@@ -62,6 +68,7 @@ public:
 
 private:
     DigitBuffer units_{};
+    QString added_; // an added column's text
     QStringView view_;
 };
 

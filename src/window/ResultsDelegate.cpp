@@ -13,8 +13,44 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
-ResultsDelegate::ResultsDelegate(ResultsListModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model)
-{}
+namespace {
+
+QFont emojiFont(const QFont& font)
+{
+    QFont emoji(font);
+    emoji.setFamilies({QString::fromUtf16(EmojiFontFamily), font.family()});
+    return emoji;
+}
+
+// The cell's background for a character the font checked against lacks: a light red that
+// the selection shows through.
+constexpr QColor MissingTint(220, 40, 40, 60);
+
+} // namespace
+
+ResultsDelegate::ResultsDelegate(ResultsListModel& model, QWidget* view)
+    : QStyledItemDelegate(view), model_(model), view_(view)
+{
+    // Before the view lays the new rows out, which it does once control returns to the loop.
+    connect(&model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { measureRows(first, last); });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        measured_.clear();
+        tallestGlyph_ = 0;
+    });
+}
+
+void ResultsDelegate::measureRows(int first, int last)
+{
+    for (int index = first; index <= last; ++index) {
+        const std::optional<char32_t> character = codePointOf(model_.row(index + 1));
+        if (!character || !measured_.insert(*character).second || !characterLabel(*character).isEmpty())
+            continue;
+        const QFont font = drawnAsEmoji(*character) ? emojiFont(view_->font()) : view_->font();
+        tallestGlyph_ =
+            std::max(tallestGlyph_, QFontMetrics(font).tightBoundingRect(drawnCharacter(*character)).height());
+    }
+}
 
 std::optional<ResultRow> ResultsDelegate::rowIn(const QModelIndex& index, ResultsColumn column) const
 {
@@ -32,6 +68,12 @@ QString ResultsDelegate::shownLabel(const QModelIndex& index) const
     const auto row = rowIn(index, ResultsColumn::Character);
     const auto character = row ? codePointOf(*row) : std::nullopt;
     return character ? characterLabel(*character) : QString();
+}
+
+bool ResultsDelegate::markedMissing(const QModelIndex& index) const
+{
+    const auto row = rowIn(index, ResultsColumn::Character);
+    return row && row->inFont == false;
 }
 
 std::optional<double> ResultsDelegate::barFraction(const QModelIndex& index) const
@@ -56,16 +98,38 @@ QString ResultsDelegate::toolTip(const QModelIndex& index) const
     return {};
 }
 
+void ResultsDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto row = rowIn(index, ResultsColumn::Character);
+    const auto character = row ? codePointOf(*row) : std::nullopt;
+    if (!character || !characterLabel(*character).isEmpty())
+        return;
+    option->text = drawnCharacter(*character);
+    if (drawnAsEmoji(*character))
+        option->font = emojiFont(option->font);
+}
+
+QSize ResultsDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // A pixel of room above and below the tallest glyph.
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), tallestGlyph_ + 2));
+    return size;
+}
+
 void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QString label = shownLabel(index);
     const auto fraction = barFraction(index);
-    if (label.isEmpty() && !fraction) {
+    const bool missing = markedMissing(index);
+    if (label.isEmpty() && !fraction && !missing) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
 
-    // Background, selection and check box as usual, then the bar, then the text on top.
+    // Background, selection and check box as usual, then the tint or the bar, then the text
+    // on top.
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
     const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
@@ -74,6 +138,8 @@ void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     item.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, option.widget);
 
+    if (missing)
+        painter->fillRect(textArea, MissingTint);
     if (fraction) {
         QRect bar = textArea.adjusted(0, 2, 0, -2);
         bar.setWidth(std::max(1, static_cast<int>(bar.width() * *fraction)));

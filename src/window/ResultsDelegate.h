@@ -5,22 +5,28 @@
 #include <QStyledItemDelegate>
 
 #include <optional>
+#include <unordered_set>
 
 namespace glyphtally {
 
 class ResultsListModel;
 
 // Draws the results so that every character can be read: special characters as a muted
-// label, and behind each count a bar proportional to the largest count of its block. Only
-// the drawing changes; the rows keep their texts for every export.
+// label, a combining mark on a dotted circle, an emoji in colour from the emoji font, a
+// character the font checked against lacks on a red tint, and behind each count a bar
+// proportional to the largest count of its block. Rows are as tall as the tallest glyph the
+// list holds (a stacked Tibetan or Myanmar letter is taller than a line of Latin). Only the
+// drawing changes; the rows keep their texts for every export.
 class ResultsDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    ResultsDelegate(ResultsListModel& model, QObject* parent);
+    // The list's rows are drawn in view's font.
+    ResultsDelegate(ResultsListModel& model, QWidget* view);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
@@ -28,14 +34,24 @@ public:
     QString toolTip(const QModelIndex& index) const;
     // The text drawn for a cell in place of its own, if any.
     QString shownLabel(const QModelIndex& index) const;
+    // The font checked against lacks the character of the cell.
+    bool markedMissing(const QModelIndex& index) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     // The row of the cell, if the cell is that row's cell in column.
     std::optional<ResultRow> rowIn(const QModelIndex& index, ResultsColumn column) const;
     // The count's fraction of its block's largest count, if the cell holds a listed count.
     std::optional<double> barFraction(const QModelIndex& index) const;
+    // The glyphs of the rows first to last as they are drawn, measured once each character.
+    void measureRows(int first, int last);
 
     ResultsListModel& model_;
+    QWidget* view_;
+    std::unordered_set<char32_t> measured_;
+    int tallestGlyph_ = 0; // pixels from the top of the tallest glyph's ink to its bottom
 };
 
 } // namespace glyphtally
