@@ -34,7 +34,8 @@ namespace {
 
 // The narrowest a bar and its label may be, and the room the chart takes beside its bars.
 constexpr int BarPixels = 22;
-constexpr int ChartMarginPixels = 90;
+constexpr int ChartMarginPixels = 100;
+constexpr int LabelMarginPixels = 16;
 constexpr QSize OpeningSize(820, 720);
 constexpr int PixelsPerInch = 96;
 
@@ -139,9 +140,18 @@ void ChartWindow::fillBars()
     const std::vector<RankedCount> none;
     const std::vector<RankedCount>& counts =
         tables_.empty() ? none : tables_[static_cast<std::size_t>(shownTable_)].counts;
-    const int fitting = std::max(1, (barView_->width() - ChartMarginPixels) / BarPixels);
-    shownBars_ = std::min(fitting, static_cast<int>(counts.size()));
-
+    // As many bars as fit with every label whole: a bar is at least as wide as the widest
+    // label among them ("TAB", "U+200B").
+    const int room = barView_->width() - ChartMarginPixels;
+    const QFontMetrics labelMetrics(characterAxisFont(QBarCategoryAxis().labelsFont()));
+    int widestLabel = 0;
+    shownBars_ = 0;
+    for (const RankedCount& row : counts) {
+        widestLabel = std::max(widestLabel, labelMetrics.horizontalAdvance(shownCharacter(row.character)));
+        if ((shownBars_ + 1) * std::max(BarPixels, widestLabel + LabelMarginPixels) > room)
+            break;
+        ++shownBars_;
+    }
     barChart_->removeAllSeries();
     for (QAbstractAxis* axis : barChart_->axes())
         barChart_->removeAxis(axis);

@@ -133,6 +133,8 @@ void MainWindow::createControls()
                               u"of window to reveal full names."_s);
     fileListView_->setAcceptDrops(true);
     fileListView_->setDragEnabled(false);
+    // Headers and the selection reach across the whole list.
+    fileListView_->header()->setStretchLastSection(true);
 
     addFilesButton_ = button(u"PushButton1", u"Add Text Or Word Doc File(s)", twips(120, 1680, 3840, 405),
                              Across::LeftHalf, Band::BetweenLists);

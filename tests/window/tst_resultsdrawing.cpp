@@ -105,11 +105,11 @@ private slots:
         const int designedHeight = rowHeight();
         QVERIFY(designedHeight >= QFontMetrics(emoji).tightBoundingRect(u"\U0001F44D"_s).height());
         QCOMPARE(view->visualRect(form.resultsList().index(1, 0)).height(), designedHeight);
-        // A subjoined Tibetan letter, drawn on its dotted circle, reaches far below the line.
-        fillList(form.resultsList(), {{{u"\u0fb5"_s, u"1"_s}, false}});
-        const int tibetan = QFontMetrics(view->font()).tightBoundingRect(u"\u25cc\u0fb5"_s).height();
-        QVERIFY(tibetan > designedHeight);
-        QTRY_VERIFY2(rowHeight() >= tibetan, qPrintable(u"%1 < %2"_s.arg(rowHeight()).arg(tibetan)));
+        // Myanmar's letter O reaches far above and below a line of Latin.
+        fillList(form.resultsList(), {{{u"\u1029"_s, u"1"_s}, false}});
+        const int myanmar = QFontMetrics(view->font()).tightBoundingRect(u"\u1029"_s).height();
+        QVERIFY(myanmar > designedHeight);
+        QTRY_VERIFY2(rowHeight() >= myanmar, qPrintable(u"%1 < %2"_s.arg(rowHeight()).arg(myanmar)));
         QHeaderView* header = view->header();
         QCOMPARE(header->sectionViewportPosition(1) + header->sectionSize(1), view->viewport()->width());
         QCOMPARE(header->sectionSize(0), 200);

@@ -27,6 +27,14 @@ QList<bool> ticks(const ListViewModel& list)
     return result;
 }
 
+QStringList rowTexts(const ListViewModel& list)
+{
+    QStringList result;
+    for (int n = 1; n <= list.itemCount(); ++n)
+        result << list.cells(n).join(u'|');
+    return result;
+}
+
 QStringList captions(const ListViewModel& list)
 {
     QStringList result;
@@ -226,6 +234,30 @@ private slots:
         QVERIFY(!w.resultsView()->header()->isSortIndicatorShown());
         choose(w, u"Sort by character"_s);
         QCOMPARE(w.rows().first(), u"a|2"_s);
+    }
+
+    // Rows taken out, ticked and added while sorted stay what they are when the counted
+    // order comes back.
+    void rowsChangedWhileSortedKeepTheirPlaceInTheCountedOrder()
+    {
+        TestServices ts;
+        MainWindow form(ts.services());
+        form.startUp();
+        ResultsListModel& results = form.resultsList();
+        fillList(results, {{{u"n"_s, u"5"_s}}, {{u"b"_s, u"4"_s}}, {{u"z"_s, u"3"_s}}, {{u"a"_s, u"2"_s}}});
+        results.sortRows({ResultsColumn::Character, false}); // a b n z
+        results.removeItem(2);                               // b
+        results.setChecked(3, true);                         // z
+        fillList(results, {{{u"y"_s, u"9"_s}}, {{u"c"_s, u"1"_s}}});
+        QCOMPARE(rowTexts(results), (QStringList{u"a|2"_s, u"n|5"_s, u"z|3"_s, u"c|1"_s, u"y|9"_s}));
+        results.sortRows({ResultsColumn::Count, true});
+        QCOMPARE(rowTexts(results), (QStringList{u"a|2"_s, u"z|3"_s, u"n|5"_s, u"c|1"_s, u"y|9"_s}));
+        results.sortRows({});
+        QCOMPARE(rowTexts(results), (QStringList{u"n|5"_s, u"z|3"_s, u"a|2"_s, u"y|9"_s, u"c|1"_s}));
+        QCOMPARE(ticks(results), (QList<bool>{false, true, false, false, false}));
+        results.removeAllItems();
+        fillList(results, {{{u"q"_s, u"1"_s}}, {{u"p"_s, u"1"_s}}});
+        QCOMPARE(rowTexts(results), (QStringList{u"q|1"_s, u"p|1"_s}));
     }
 
     void copySaveAndTheSelectionFollowTheShownOrder()
