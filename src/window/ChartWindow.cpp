@@ -38,6 +38,7 @@ constexpr int ChartMarginPixels = 100;
 constexpr int LabelMarginPixels = 16;
 constexpr QSize OpeningSize(820, 720);
 constexpr int PixelsPerInch = 96;
+constexpr int ChooserCharacters = 40;
 
 QChart* makeChart(const QString& title)
 {
@@ -76,7 +77,9 @@ ChartWindow::ChartWindow(Services& services, const QString& applicationTitle, QW
 
     tableChooser_ = new QComboBox(this);
     tableChooser_->setObjectName(u"TableChooser"_s);
-    tableChooser_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as a long path, not as the longest of a hundred thousand files it may list.
+    tableChooser_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    tableChooser_->setMinimumContentsLength(ChooserCharacters);
     connect(tableChooser_, &QComboBox::activated, this, [this](int index) { showTable(index); });
     auto* savePng = new QPushButton(u"Save as PNG…"_s, this);
     savePng->setObjectName(u"SavePngButton"_s);
@@ -113,9 +116,11 @@ ChartWindow::ChartWindow(Services& services, const QString& applicationTitle, QW
 void ChartWindow::showTables(std::vector<ChartTable> tables)
 {
     tables_ = std::move(tables);
-    tableChooser_->clear();
+    QStringList titles;
     for (const ChartTable& table : tables_)
-        tableChooser_->addItem(table.title);
+        titles << table.title;
+    tableChooser_->clear();
+    tableChooser_->addItems(titles);
     tableChooser_->setVisible(tables_.size() > 1);
     showTable(0);
 }

@@ -67,10 +67,14 @@ std::optional<int> ListViewWidget::selectedItem() const
 
 std::vector<int> ListViewWidget::selectedItems() const
 {
+    // Range by range: Ctrl+A on a million rows is one range, not a million indexes.
     std::vector<int> numbers;
-    for (const QModelIndex& row : selectionModel()->selectedRows())
-        numbers.push_back(row.row() + 1);
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            numbers.push_back(row + 1);
+    }
     std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
 }
 

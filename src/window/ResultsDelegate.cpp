@@ -28,28 +28,27 @@ constexpr QColor MissingTint(220, 40, 40, 60);
 
 } // namespace
 
-ResultsDelegate::ResultsDelegate(ResultsListModel& model, QWidget* view)
+ResultsDelegate::ResultsDelegate(ResultsListModel& model, QAbstractItemView* view)
     : QStyledItemDelegate(view), model_(model), view_(view)
 {
-    // Before the view lays the new rows out, which it does once control returns to the loop.
-    connect(&model_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { measureRows(first, last); });
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
-        measured_.clear();
+        glyphHeights_.clear();
         tallestGlyph_ = 0;
     });
 }
 
-void ResultsDelegate::measureRows(int first, int last)
+void ResultsDelegate::makeRoomFor(char32_t character, const QFont& font) const
 {
-    for (int index = first; index <= last; ++index) {
-        const std::optional<char32_t> character = codePointOf(model_.row(index + 1));
-        if (!character || !measured_.insert(*character).second || !characterLabel(*character).isEmpty())
-            continue;
-        const QFont font = drawnAsEmoji(*character) ? emojiFont(view_->font()) : view_->font();
-        tallestGlyph_ =
-            std::max(tallestGlyph_, QFontMetrics(font).tightBoundingRect(drawnCharacter(*character)).height());
-    }
+    const auto [known, added] = glyphHeights_.try_emplace(character, 0);
+    if (!added)
+        return;
+    known->second = QFontMetrics(font).tightBoundingRect(drawnCharacter(character)).height();
+    if (known->second <= tallestGlyph_)
+        return;
+    tallestGlyph_ = known->second;
+    // Every row takes the new height once this paint is over.
+    QMetaObject::invokeMethod(
+        view_, [view = view_] { view->doItemsLayout(); }, Qt::QueuedConnection);
 }
 
 std::optional<ResultRow> ResultsDelegate::rowIn(const QModelIndex& index, ResultsColumn column) const
@@ -120,6 +119,12 @@ QSize ResultsDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 
 void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    if (const auto row = rowIn(index, ResultsColumn::Character);
+        row && codePointOf(*row) && characterLabel(row->character).isEmpty()) {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        makeRoomFor(row->character, item.font);
+    }
     const QString label = shownLabel(index);
     const auto fraction = barFraction(index);
     const bool missing = markedMissing(index);

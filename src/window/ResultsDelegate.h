@@ -5,7 +5,7 @@
 #include <QStyledItemDelegate>
 
 #include <optional>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace glyphtally {
 
@@ -14,16 +14,15 @@ class ResultsListModel;
 // Draws the results so that every character can be read: special characters as a muted
 // label, a combining mark on a dotted circle, an emoji in colour from the emoji font, a
 // character the font checked against lacks on a red tint, and behind each count a bar
-// proportional to the largest count of its block. Rows are as tall as the tallest glyph the
-// list holds (a stacked Tibetan or Myanmar letter is taller than a line of Latin). Only the
-// drawing changes; the rows keep their texts for every export.
+// proportional to the largest count of its block. Rows are as tall as the tallest glyph
+// drawn so far (a Myanmar letter is taller than a line of Latin). Only the drawing changes;
+// the rows keep their texts for every export.
 class ResultsDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    // The list's rows are drawn in view's font.
-    ResultsDelegate(ResultsListModel& model, QWidget* view);
+    ResultsDelegate(ResultsListModel& model, QAbstractItemView* view);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -45,13 +44,15 @@ private:
     std::optional<ResultRow> rowIn(const QModelIndex& index, ResultsColumn column) const;
     // The count's fraction of its block's largest count, if the cell holds a listed count.
     std::optional<double> barFraction(const QModelIndex& index) const;
-    // The glyphs of the rows first to last as they are drawn, measured once each character.
-    void measureRows(int first, int last);
+    // Rows grow, all of them, when a glyph drawn for the first time is taller than any before:
+    // measured as rows are drawn, so a table of a hundred thousand characters costs no more
+    // than the rows a person sees.
+    void makeRoomFor(char32_t character, const QFont& font) const;
 
     ResultsListModel& model_;
-    QWidget* view_;
-    std::unordered_set<char32_t> measured_;
-    int tallestGlyph_ = 0; // pixels from the top of the tallest glyph's ink to its bottom
+    QAbstractItemView* view_;
+    mutable std::unordered_map<char32_t, int> glyphHeights_; // the ink's height in pixels
+    mutable int tallestGlyph_ = 0;
 };
 
 } // namespace glyphtally
