@@ -149,10 +149,11 @@ void ResultsFormatter::appendJsonRow(QString& text, const ResultRow& row) const
             text += CellText(row, column).view();
             break;
         case ResultsColumn::CodePoints: // columns only the window adds
+        case ResultsColumn::Share:
         case ResultsColumn::Name:
         case ResultsColumn::Category:
         case ResultsColumn::Script:
-        case ResultsColumn::Share:
+        case ResultsColumn::Block:
         case ResultsColumn::InFont:
             break;
         }

@@ -20,7 +20,7 @@ ResultRow ResultsTable::row(int index) const
 {
     const Row& held = rows_[static_cast<std::size_t>(index)];
     const Block& block = blocks_[held.block];
-    return {block.file, held.character, held.count, block.total};
+    return {.file = block.file, .character = held.character, .count = held.count, .total = block.total};
 }
 
 void ResultsTable::remove(int index)

@@ -13,7 +13,7 @@ QString shareText(std::int64_t count, std::int64_t total)
 {
     if (total <= 0 || count < 0)
         return {};
-    return QString::number(100.0 * static_cast<double>(count) / static_cast<double>(total), 'f', 2) + u'%';
+    return QString::number(100.0 * static_cast<double>(count) / static_cast<double>(total), 'g', 6);
 }
 
 } // namespace
@@ -31,16 +31,18 @@ QString unicodeCellText(const ResultRow& row, ResultsColumn column)
     switch (column) {
     case ResultsColumn::CodePoints:
         return codePointText(*character);
+    case ResultsColumn::Share:
+        return shareText(row.count, row.total);
     case ResultsColumn::Name:
         return unicodeName(*character);
     case ResultsColumn::Category:
-        return generalCategoryName(*character);
+        return generalCategoryOf(*character);
     case ResultsColumn::Script:
-        return scriptName(*character);
-    case ResultsColumn::Share:
-        return shareText(row.count, row.tableTotal);
+        return scriptOf(*character);
+    case ResultsColumn::Block:
+        return blockOf(*character);
     case ResultsColumn::InFont:
-        return row.inFont ? (*row.inFont ? u"yes"_s : u"no"_s) : QString();
+        return row.inFont ? (*row.inFont ? u"true"_s : u"false"_s) : QString();
     case ResultsColumn::File:
     case ResultsColumn::Character:
     case ResultsColumn::Count:

@@ -14,17 +14,23 @@ UChar32 icuCodePoint(char32_t codePoint)
 
 } // namespace
 
-QString generalCategoryName(char32_t codePoint)
+QString generalCategoryOf(char32_t codePoint)
 {
     const auto category = static_cast<int32_t>(u_charType(icuCodePoint(codePoint)));
     return QString::fromLatin1(u_getPropertyValueName(UCHAR_GENERAL_CATEGORY, category, U_SHORT_PROPERTY_NAME));
 }
 
-QString scriptName(char32_t codePoint)
+QString scriptOf(char32_t codePoint)
 {
     UErrorCode status = U_ZERO_ERROR;
     const UScriptCode script = uscript_getScript(icuCodePoint(codePoint), &status);
     return U_SUCCESS(status) ? QString::fromLatin1(uscript_getName(script)) : QString();
+}
+
+QString blockOf(char32_t codePoint)
+{
+    const auto block = static_cast<int32_t>(ublock_getCode(icuCodePoint(codePoint)));
+    return QString::fromLatin1(u_getPropertyValueName(UCHAR_BLOCK, block, U_LONG_PROPERTY_NAME));
 }
 
 bool isDefaultIgnorable(char32_t codePoint)

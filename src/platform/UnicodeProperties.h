@@ -4,12 +4,14 @@
 
 namespace glyphtally {
 
-// A code point's general category by its short alias: "Lu", "Mn", "Cf".
-QString generalCategoryName(char32_t codePoint);
-// The script a code point belongs to, by its long name: "Latin", "Devanagari", "Common".
-QString scriptName(char32_t codePoint);
-// Drawn as nothing where it is not understood (a joiner, a variation selector, a tag), so a
-// font need not have a glyph for it.
+// A code point's properties as Unicode's property value aliases name them, from ICU's
+// character database: the general category's short alias ("Lu", "Mn"), the script's and
+// the block's long aliases ("Latin", "Basic_Latin").
+QString generalCategoryOf(char32_t codePoint);
+QString scriptOf(char32_t codePoint);
+QString blockOf(char32_t codePoint);
+// A default ignorable code point (a joiner, a variation selector, a format control): text
+// is drawn without a glyph for it when the font has none.
 bool isDefaultIgnorable(char32_t codePoint);
 // Drawn as a colour emoji unless a variation selector asks for text.
 bool hasEmojiPresentation(char32_t codePoint);

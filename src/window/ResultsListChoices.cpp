@@ -1,6 +1,5 @@
 #include "ResultsListChoices.h"
 
-#include "NamedValues.h"
 #include "platform/seams/SettingsStore.h"
 
 #include <algorithm>
@@ -15,18 +14,6 @@ constexpr char16_t SortColumnKey[] = u"SortColumn";
 constexpr char16_t SortReversedKey[] = u"SortReversed";
 constexpr char16_t AddedColumnsKey[] = u"AddedColumns";
 constexpr char16_t FontFileKey[] = u"FontFile";
-
-constexpr NameTable<ResultsColumn, 9> ColumnNames{{
-    {ResultsColumn::File, u"file"},
-    {ResultsColumn::Character, u"character"},
-    {ResultsColumn::Count, u"count"},
-    {ResultsColumn::CodePoints, u"codepoints"},
-    {ResultsColumn::Name, u"name"},
-    {ResultsColumn::Category, u"category"},
-    {ResultsColumn::Script, u"script"},
-    {ResultsColumn::Share, u"share"},
-    {ResultsColumn::InFont, u"inFont"},
-}};
 
 constexpr std::array AddableColumns{ResultsColumn::CodePoints, ResultsColumn::Name, ResultsColumn::Category,
                                     ResultsColumn::Script, ResultsColumn::Share};
@@ -46,10 +33,10 @@ std::span<const ResultsColumn> addableColumns()
 ResultsListChoices rememberedResultsListChoices(SettingsStore& settings)
 {
     ResultsListChoices choices;
-    choices.order.column = valueNamed(ColumnNames, settings.read(key(SortColumnKey), {}));
+    choices.order.column = columnNamed(settings.read(key(SortColumnKey), {}));
     choices.order.reversed = choices.order.column && settings.read(key(SortReversedKey), {}) == u"True"_s;
     for (const QString& name : settings.read(key(AddedColumnsKey), {}).split(u',', Qt::SkipEmptyParts)) {
-        const std::optional<ResultsColumn> column = valueNamed(ColumnNames, QStringView(name).trimmed());
+        const std::optional<ResultsColumn> column = columnNamed(name.trimmed());
         if (column && std::ranges::find(AddableColumns, *column) != AddableColumns.end() &&
             std::ranges::find(choices.addedColumns, *column) == choices.addedColumns.end())
             choices.addedColumns.push_back(*column);
@@ -60,7 +47,7 @@ ResultsListChoices rememberedResultsListChoices(SettingsStore& settings)
 
 void rememberOrder(SettingsStore& settings, const ResultsOrder& order)
 {
-    settings.write(key(SortColumnKey), order.column ? nameOf(ColumnNames, *order.column) : QString());
+    settings.write(key(SortColumnKey), order.column ? columnName(*order.column) : QString());
     settings.write(key(SortReversedKey), order.reversed ? u"True"_s : u"False"_s);
 }
 
@@ -68,7 +55,7 @@ void rememberAddedColumns(SettingsStore& settings, const std::vector<ResultsColu
 {
     QStringList names;
     for (const ResultsColumn column : columns)
-        names << nameOf(ColumnNames, column);
+        names << columnName(column);
     settings.write(key(AddedColumnsKey), names.join(u','));
 }
 

@@ -16,7 +16,7 @@ class SettingsStore;
 // the list the same way: the order ("SortColumn" and "SortReversed"), the columns added to
 // the designed ones ("AddedColumns", their names joined by commas) and the font the rows are
 // checked against ("FontFile"). A column is named as the headless counter's --columns names
-// it: "character", "count", "codepoints", "name", "category", "script", "share", "inFont".
+// it: "character", "count", "codepoints", "name", "category", "script", "share".
 struct ResultsListChoices
 {
     ResultsOrder order;

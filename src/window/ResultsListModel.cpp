@@ -29,6 +29,7 @@ SortKey sortKeyOf(ResultsColumn column)
     case ResultsColumn::Name:
     case ResultsColumn::Category:
     case ResultsColumn::Script:
+    case ResultsColumn::Block:
     case ResultsColumn::InFont:
         break;
     }

@@ -1,6 +1,6 @@
 #include "WindowCountOptions.h"
 
-#include "NamedValues.h"
+#include "platform/NamedValues.h"
 #include "platform/seams/SettingsStore.h"
 
 using namespace Qt::StringLiterals;
@@ -13,38 +13,35 @@ constexpr char16_t UnitKey[] = u"CountUnit";
 constexpr char16_t NormalizationKey[] = u"Normalization";
 constexpr char16_t FoldCaseKey[] = u"FoldCase";
 
-constexpr NameTable<CountUnit, 2> UnitNames{{
+constexpr NamedValue<CountUnit> UnitNames[] = {
     {CountUnit::Characters, u"characters"},
     {CountUnit::Graphemes, u"graphemes"},
-}};
-constexpr NameTable<Normalization, 5> NormalizationNames{{
-    {Normalization::None, u"none"},
-    {Normalization::Nfc, u"NFC"},
-    {Normalization::Nfd, u"NFD"},
-    {Normalization::Nfkc, u"NFKC"},
-    {Normalization::Nfkd, u"NFKD"},
-}};
+};
+constexpr NamedValue<Normalization> NormalizationNames[] = {
+    {Normalization::None, u"none"}, {Normalization::Nfc, u"NFC"},   {Normalization::Nfd, u"NFD"},
+    {Normalization::Nfkc, u"NFKC"}, {Normalization::Nfkd, u"NFKD"},
+};
 
 } // namespace
 
 QString unitName(CountUnit unit)
 {
-    return nameOf(UnitNames, unit);
+    return nameOf<CountUnit>(UnitNames, unit);
 }
 
 QString normalizationName(Normalization normalization)
 {
-    return nameOf(NormalizationNames, normalization);
+    return nameOf<Normalization>(NormalizationNames, normalization);
 }
 
 std::optional<CountUnit> unitNamed(const QString& name)
 {
-    return valueNamed(UnitNames, name);
+    return valueNamed<CountUnit>(UnitNames, name);
 }
 
 std::optional<Normalization> normalizationNamed(const QString& name)
 {
-    return valueNamed(NormalizationNames, name);
+    return valueNamed<Normalization>(NormalizationNames, name);
 }
 
 WindowCountOptions rememberedCountOptions(SettingsStore& settings)

@@ -137,13 +137,13 @@ private slots:
         fillList(window.form.resultsList(),
                  {{{u"t"_s, u"5"_s}, true}, {{u"e"_s, u"3"_s}, false}, {{u"a"_s, u"1"_s}, true}});
         window.form.resultsContextMenu().entry(u"Sort by character"_s)->trigger();
-        window.form.resultsContextMenu().entry(u"Code Point"_s)->trigger();
+        window.form.resultsContextMenu().entry(u"Code Points"_s)->trigger();
 
         const WorkbookContents contents = exportAndRead(window);
 
         QCOMPARE(contents.cells, (QJsonObject{{u"A1"_s, u"Character"_s},
                                               {u"B1"_s, u"Count"_s},
-                                              {u"C1"_s, u"Code Point"_s},
+                                              {u"C1"_s, u"Code Points"_s},
                                               {u"A2"_s, u"a"_s},
                                               {u"B2"_s, 1},
                                               {u"C2"_s, u"U+0061"_s},

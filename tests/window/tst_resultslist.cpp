@@ -317,24 +317,24 @@ private slots:
     {
         CountedWindow counted("a\xcc\x81\xe2\x80\x8d");
         WindowOverFakes& w = counted.window;
-        for (const QString& column : {u"Code Point"_s, u"Name"_s, u"Category"_s, u"Script"_s, u"Share"_s})
+        for (const QString& column : {u"Code Points"_s, u"Name"_s, u"Category"_s, u"Script"_s, u"Share"_s})
             choose(w, column);
-        QCOMPARE(captions(w.form.resultsList()), (QStringList{u"Character"_s, u"Count"_s, u"Code Point"_s, u"Name"_s,
+        QCOMPARE(captions(w.form.resultsList()), (QStringList{u"Character"_s, u"Count"_s, u"Code Points"_s, u"Name"_s,
                                                               u"Category"_s, u"Script"_s, u"Share"_s}));
-        QCOMPARE(w.rows(), (QStringList{u"a|1|U+0061|LATIN SMALL LETTER A|Ll|Latin|33.33%"_s,
-                                        u"\u0301|1|U+0301|COMBINING ACUTE ACCENT|Mn|Inherited|33.33%"_s,
-                                        u"\u200d|1|U+200D|ZERO WIDTH JOINER|Cf|Inherited|33.33%"_s}));
+        QCOMPARE(w.rows(), (QStringList{u"a|1|U+0061|LATIN SMALL LETTER A|Ll|Latin|33.3333"_s,
+                                        u"\u0301|1|U+0301|COMBINING ACUTE ACCENT|Mn|Inherited|33.3333"_s,
+                                        u"\u200d|1|U+200D|ZERO WIDTH JOINER|Cf|Inherited|33.3333"_s}));
         QCOMPARE(w.ts.settings.values.value(u"AddedColumns"_s), u"codepoints,name,category,script,share"_s);
 
         choose(w, u"Tick All"_s);
         w.copyToClipboard();
-        QVERIFY(w.ts.clipboard.text->startsWith(u"a\t1\tU+0061\tLATIN SMALL LETTER A  \tLl\tLatin    \t33.33%\r\n"_s));
+        QVERIFY(w.ts.clipboard.text->startsWith(u"a\t1\tU+0061\tLATIN SMALL LETTER A  \tLl\tLatin    \t33.3333\r\n"_s));
         const QString saved = w.folder.filePath(u"rows.txt"_s);
         w.ts.fileDialogs.queueSaveName(saved);
         w.saveTextFile();
-        QVERIFY(fileBytes(saved).startsWith("a\t1\tU+0061\tLATIN SMALL LETTER A\tLl\tLatin\t33.33%\r\n"));
+        QVERIFY(fileBytes(saved).startsWith("a\t1\tU+0061\tLATIN SMALL LETTER A\tLl\tLatin\t33.3333\r\n"));
 
-        for (const QString& column : {u"Code Point"_s, u"Name"_s, u"Category"_s, u"Script"_s, u"Share"_s})
+        for (const QString& column : {u"Code Points"_s, u"Name"_s, u"Category"_s, u"Script"_s, u"Share"_s})
             choose(w, column);
         QCOMPARE(captions(w.form.resultsList()), (QStringList{u"Character"_s, u"Count"_s}));
         QCOMPARE(w.rows(), (QStringList{u"a|1"_s, u"\u0301|1"_s, u"\u200d|1"_s}));
@@ -352,7 +352,7 @@ private slots:
                  (QStringList{u"Filename"_s, u"Character"_s, u"Count"_s, u"Name"_s, u"Share"_s}));
         const QString file = w.listFile(u"a.txt"_s, "xy");
         w.countTextFiles();
-        QCOMPARE(w.rows().first(), file + u"|x|1|LATIN SMALL LETTER X|50.00%"_s);
+        QCOMPARE(w.rows().first(), file + u"|x|1|LATIN SMALL LETTER X|50"_s);
     }
 
     void rowsAreCheckedAgainstAFont_data()
@@ -361,10 +361,10 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("Latin") << QString::fromLatin1(LatinFont) << u"In Liberation Sans"_s
-                               << QStringList{u"a|1|yes"_s, u"\u4e2d|1|no"_s, u"\u200d|1|yes"_s};
+                               << QStringList{u"a|1|true"_s, u"\u4e2d|1|false"_s, u"\u200d|1|true"_s};
         QTest::newRow("CJK, the first face of a collection")
             << QString::fromLatin1(CjkFont) << u"In Noto Sans CJK JP"_s
-            << QStringList{u"a|1|yes"_s, u"\u4e2d|1|yes"_s, u"\u200d|1|yes"_s};
+            << QStringList{u"a|1|true"_s, u"\u4e2d|1|true"_s, u"\u200d|1|true"_s};
     }
 
     void rowsAreCheckedAgainstAFont()
@@ -382,7 +382,7 @@ private slots:
         QCOMPARE(w.rows(), rows);
         auto* delegate = qobject_cast<ResultsDelegate*>(w.resultsView()->itemDelegate());
         for (int row = 0; row < 3; ++row)
-            QCOMPARE(delegate->markedMissing(w.form.resultsList().index(row, 0)), rows[row].endsWith(u"no"_s));
+            QCOMPARE(delegate->markedMissing(w.form.resultsList().index(row, 0)), rows[row].endsWith(u"false"_s));
         QCOMPARE(w.ts.settings.values.value(u"FontFile"_s), font);
 
         choose(w, u"Stop Checking Against Font"_s);
