@@ -29,9 +29,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 # The shared libraries the executable links decide the dependencies.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window asks for Arial by name, which fontconfig maps to Liberation Sans; the samples
-# folder and the home page open through the desktop's opener, xdg-open.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, xdg-utils")
+# The window asks for Arial by name, which fontconfig maps to Liberation Sans, and draws
+# emoji in colour from Noto Color Emoji; the samples folder and the home page open through
+# the desktop's opener, xdg-open.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-noto-color-emoji, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libreoffice-calc | gnumeric")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-distributed, parallel")
 include(CPack)

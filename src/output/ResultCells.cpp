@@ -1,5 +1,7 @@
 #include "ResultCells.h"
 
+#include "UnicodeCells.h"
+
 using namespace Qt::StringLiterals;
 
 namespace glyphtally {
@@ -9,8 +11,36 @@ namespace {
 constexpr std::array OneCountColumns{ResultsColumn::Character, ResultsColumn::Count};
 constexpr std::array SeparateCountsColumns{ResultsColumn::File, ResultsColumn::Character, ResultsColumn::Count};
 
+constexpr std::array ChoosableColumns{ResultsColumn::Character, ResultsColumn::CodePoints, ResultsColumn::Count,
+                                      ResultsColumn::Share,     ResultsColumn::Name,       ResultsColumn::Category,
+                                      ResultsColumn::Script,    ResultsColumn::Block};
+
 // The empty text's mark as a cell.
 constexpr char16_t EmptyTextCell[] = u"-1";
+
+struct ColumnNames
+{
+    ResultsColumn column;
+    QStringView name;
+    QStringView caption;
+};
+
+constexpr ColumnNames AllColumnNames[] = {
+    {ResultsColumn::File, u"file", u"Filename"},         {ResultsColumn::Character, u"character", u"Character"},
+    {ResultsColumn::Count, u"count", u"Count"},          {ResultsColumn::CodePoints, u"codepoints", u"Code Points"},
+    {ResultsColumn::Share, u"share", u"Share"},          {ResultsColumn::Name, u"name", u"Name"},
+    {ResultsColumn::Category, u"category", u"Category"}, {ResultsColumn::Script, u"script", u"Script"},
+    {ResultsColumn::Block, u"block", u"Block"},          {ResultsColumn::InFont, u"inFont", u"In Font"},
+};
+
+const ColumnNames& namesOf(ResultsColumn column)
+{
+    for (const ColumnNames& names : AllColumnNames) {
+        if (names.column == column)
+            return names;
+    }
+    return AllColumnNames[0];
+}
 
 } // namespace
 
@@ -23,15 +53,26 @@ std::span<const ResultsColumn> resultsColumns(CountMode mode)
 
 QString columnCaption(ResultsColumn column)
 {
-    switch (column) {
-    case ResultsColumn::File:
-        return u"Filename"_s;
-    case ResultsColumn::Character:
-        return u"Character"_s;
-    case ResultsColumn::Count:
-        break;
+    return namesOf(column).caption.toString();
+}
+
+QString columnName(ResultsColumn column)
+{
+    return namesOf(column).name.toString();
+}
+
+std::optional<ResultsColumn> columnNamed(const QString& name)
+{
+    for (const ResultsColumn column : ChoosableColumns) {
+        if (namesOf(column).name == name)
+            return column;
     }
-    return u"Count"_s;
+    return std::nullopt;
+}
+
+std::span<const ResultsColumn> choosableColumns()
+{
+    return ChoosableColumns;
 }
 
 CellText::CellText(const ResultRow& row, ResultsColumn column)
@@ -54,6 +95,16 @@ CellText::CellText(const ResultRow& row, ResultsColumn column)
         return;
     case ResultsColumn::Count:
         view_ = decimalDigits(row.count, units_);
+        return;
+    case ResultsColumn::CodePoints:
+    case ResultsColumn::Share:
+    case ResultsColumn::Name:
+    case ResultsColumn::Category:
+    case ResultsColumn::Script:
+    case ResultsColumn::Block:
+    case ResultsColumn::InFont:
+        added_ = unicodeCellText(row, column);
+        view_ = added_;
         return;
     }
 }

@@ -25,6 +25,8 @@ struct ResultRow
     QStringView file;
     char32_t character; // or EmptyTextMark
     std::int64_t count;
+    std::int64_t total = 0;                    // what the counts of the row's table add up to
+    std::optional<bool> inFont = std::nullopt; // whether the font checked against draws it
 };
 
 // The rows of an ordered table: one for each entry but the space, which is counted and
@@ -37,7 +39,11 @@ template <typename Visit> void forEachResultRow(const FrequencyTable& table, QSt
     }
 }
 
-enum class ResultsColumn { File, Character, Count };
+// The columns a row can be written in: the designed ones (the file, the character, its
+// count) and those a user may add: the code point ("U+0065"), the share of the table's
+// total in percent, the Unicode name, general category, script and block, and whether a font
+// draws it.
+enum class ResultsColumn { File, Character, Count, CodePoints, Share, Name, Category, Script, Block, InFont };
 
 // Room for the digits of any 64-bit number and its sign.
 using DigitBuffer = std::array<char16_t, 24>;
@@ -45,12 +51,20 @@ using DigitBuffer = std::array<char16_t, 24>;
 // The columns of the results in a mode: the character and its count, with the file in
 // front in separate counts.
 std::span<const ResultsColumn> resultsColumns(CountMode mode);
-// "Filename", "Character", "Count".
+// "Filename", "Character", "Count", "Code Points", "Share", "Name", "Category", "Script",
+// "Block", "In Font".
 QString columnCaption(ResultsColumn column);
+// The name a user chooses a column by ("character", "codepoints", "count", "share", "name",
+// "category", "script", "block"; "inFont" for InFont, "file").
+QString columnName(ResultsColumn column);
+std::optional<ResultsColumn> columnNamed(const QString& name);
+// The columns a user may choose, in the order they are listed.
+std::span<const ResultsColumn> choosableColumns();
 
 // A cell's text: the file; the character (a surrogate pair beyond U+FFFF, a lone surrogate
 // as it stood, "-1" for an empty text's mark); the count in decimal digits. Made without an
-// allocation, as every row of a long output makes its cells.
+// allocation, as every row of a long output makes its cells. The added columns' texts are
+// made by unicodeCellText (UnicodeCells.h).
 class CellText
 {
 public:
@@ -62,6 +76,7 @@ public:
 
 private:
     DigitBuffer units_{};
+    QString added_; // an added column's text
     QStringView view_;
 };
 

@@ -6,8 +6,13 @@ namespace glyphtally {
 
 void appendResultsFileLine(QString& text, const ResultRow& row, CountMode mode)
 {
+    appendResultsFileLine(text, row, resultsColumns(mode));
+}
+
+void appendResultsFileLine(QString& text, const ResultRow& row, std::span<const ResultsColumn> columns)
+{
     bool first = true;
-    for (const ResultsColumn column : resultsColumns(mode)) {
+    for (const ResultsColumn column : columns) {
         if (!first)
             text += u'\t';
         appendCellText(text, row, column);

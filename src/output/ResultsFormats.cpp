@@ -148,6 +148,14 @@ void ResultsFormatter::appendJsonRow(QString& text, const ResultRow& row) const
             text += u"\"count\": "_s;
             text += CellText(row, column).view();
             break;
+        case ResultsColumn::CodePoints: // columns only the window adds
+        case ResultsColumn::Share:
+        case ResultsColumn::Name:
+        case ResultsColumn::Category:
+        case ResultsColumn::Script:
+        case ResultsColumn::Block:
+        case ResultsColumn::InFont:
+            break;
         }
     }
     text += u'}';

@@ -19,7 +19,8 @@ void ResultsTable::appendTable(const FrequencyTable& table, const QString& file,
 ResultRow ResultsTable::row(int index) const
 {
     const Row& held = rows_[static_cast<std::size_t>(index)];
-    return {blocks_[held.block].file, held.character, held.count};
+    const Block& block = blocks_[held.block];
+    return {.file = block.file, .character = held.character, .count = held.count, .total = block.total};
 }
 
 void ResultsTable::remove(int index)

@@ -75,12 +75,8 @@ int runMainWindow(const QStringList& paths)
         seam->setOwner(&window);
 
     window.startUp();
-    window.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect available = screen->availableGeometry();
-        window.move(available.center() - QPoint(window.width() / 2, window.height() / 2));
-    }
-    window.show();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    window.showOnScreen(screen ? screen->availableGeometry() : QRect(QPoint(), window.size()));
     // Once the window is on screen: a big folder takes a while.
     QTimer::singleShot(0, &window, [&window, paths] { window.addGivenPaths(paths); });
     return QApplication::exec();

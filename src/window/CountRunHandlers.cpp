@@ -145,6 +145,12 @@ const QString& locationOf(CountRunKind kind)
     return kind == CountRunKind::TextFiles ? locations::CountTextFiles : locations::CountWordDocuments;
 }
 
+// The unit, the normalization and case folding chosen in the results list's context menu,
+// handed to the engine's run.
+// TODO(lead): CountRunOptions does not take them yet; set them here once the engine does.
+void handOverCountOptions(CountRunOptions& /*run*/, const WindowCountOptions& /*chosen*/)
+{}
+
 QString fileNameOfPath(const QString& path)
 {
     return path.mid(path.lastIndexOf(QDir::separator()) + 1);
@@ -309,6 +315,7 @@ void CountRunHandlers::start(CountRunKind kind)
                             .fileSystem = services_.fileSystem,
                             .makeReader = services_.makeDocumentReader,
                             .jobs = services_.countJobs > 0 ? services_.countJobs : QThread::idealThreadCount()};
+    handOverCountOptions(options, window_.countOptions());
     if (kind == CountRunKind::TextFiles) {
         // Looked up once for the whole run; a page that is not known fails every file.
         try {

@@ -2,6 +2,8 @@
 
 #include "platform/Failure.h"
 
+#include <algorithm>
+
 namespace glyphtally {
 
 namespace {
@@ -91,6 +93,32 @@ void ListViewModel::setChecked(int number, bool checked)
     setHeldTicked(number - 1, checked);
     if (const QModelIndex changed = shownIndex(number, 0); changed.isValid())
         emit dataChanged(changed, changed, {Qt::CheckStateRole});
+}
+
+void ListViewModel::setChecked(std::span<const int> numbers, bool checked)
+{
+    for (const int number : numbers)
+        checkItemNumber(number);
+    if (numbers.empty())
+        return;
+    for (const int number : numbers)
+        setHeldTicked(number - 1, checked);
+    const auto [first, last] = std::minmax_element(numbers.begin(), numbers.end());
+    showTicksChanged(*first, *last);
+}
+
+void ListViewModel::setEveryCheck(const std::function<bool(bool)>& tick)
+{
+    for (int index = 0; index < itemCount(); ++index)
+        setHeldTicked(index, tick(heldTicked(index)));
+    showTicksChanged(1, itemCount());
+}
+
+void ListViewModel::showTicksChanged(int first, int last)
+{
+    last = std::min(last, shownRowCount());
+    if (first <= last)
+        emit dataChanged(index(first - 1, 0), index(last - 1, 0), {Qt::CheckStateRole});
 }
 
 void ListViewModel::removeItem(int number)

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+#include <span>
 #include <vector>
 
 namespace glyphtally {
@@ -32,6 +34,10 @@ public:
     QStringList cells(int number) const;
     bool isChecked(int number) const;
     void setChecked(int number, bool checked);
+    // Many ticks at once, the views told once: the items numbered, or every item, whose tick
+    // becomes what tick gives for the tick it has.
+    void setChecked(std::span<const int> numbers, bool checked);
+    void setEveryCheck(const std::function<bool(bool)>& tick);
     void removeItem(int number);
     void removeAllItems();
     QStringList itemTexts() const;
@@ -72,6 +78,9 @@ protected:
     void checkItemNumber(int number) const;
 
 private:
+    // The views learn that the ticks of the items shown from first to last have changed.
+    void showTicksChanged(int first, int last);
+
     int shownRowCount() const { return shownRows_; }
 
     bool checkBoxes_;

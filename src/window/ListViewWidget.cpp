@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace glyphtally {
 
 ListViewWidget::ListViewWidget(ListViewModel& model, QWidget* parent) : QTreeView(parent), model_(model)
@@ -63,6 +65,19 @@ std::optional<int> ListViewWidget::selectedItem() const
     return current.row() + 1;
 }
 
+std::vector<int> ListViewWidget::selectedItems() const
+{
+    // Range by range: Ctrl+A on a million rows is one range, not a million indexes.
+    std::vector<int> numbers;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            numbers.push_back(row + 1);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
 void ListViewWidget::selectItem(int number)
 {
     model_.showAddedRows();
@@ -105,6 +120,13 @@ void ListViewWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void ListViewWidget::keyPressEvent(QKeyEvent* event)
 {
     emit keyPressed(event->key());
+    if (std::find(reservedKeys_.begin(), reservedKeys_.end(), event->key()) != reservedKeys_.end()) {
+        event->accept();
+        return;
+    }
+    // Every item, also those a long list has not yet shown.
+    if (event->matches(QKeySequence::SelectAll))
+        model_.showAddedRows();
     QTreeView::keyPressEvent(event);
 }
 

@@ -28,8 +28,13 @@ public:
     // The item under a point of the viewport, numbered from 1.
     std::optional<int> itemAt(QPoint viewportPoint) const;
     std::optional<int> selectedItem() const;
+    // Every selected item, in rising order; a list that lets several be selected.
+    std::vector<int> selectedItems() const;
     void selectItem(int number);
     void ensureItemVisible(int number);
+
+    // A key (a Qt::Key) the handlers act on alone: the list's own use of it is left out.
+    void reserveKeyForHandlers(int key) { reservedKeys_.push_back(key); }
 
 signals:
     void mousePressed(QPoint position);
@@ -59,6 +64,7 @@ private:
 
     ListViewModel& model_;
     std::vector<int> widthsInTwips_;
+    std::vector<int> reservedKeys_;
 };
 
 inline constexpr int TwipsPerPixel = 15;

@@ -11,9 +11,13 @@
 #include "window/ListViewWidget.h"
 #include "window/OutputHandlers.h"
 #include "window/ResultsColumns.h"
+#include "window/ResultsContextMenu.h"
+#include "window/ResultsListHandlers.h"
+#include "window/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +33,8 @@ QRect twips(int left, int top, int width, int height)
     return {left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel};
 }
 
+constexpr QSize DesignedSize(8040 / TwipsPerPixel, 8475 / TwipsPerPixel);
+
 QFont arial(double points)
 {
     QFont font(u"Arial"_s);
@@ -41,12 +47,13 @@ QFont arial(double points)
 
 MainWindow::MainWindow(Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      services_(std::move(services)), errorBox_(services_.messages), fileListModel_(new FileListModel(this)),
-      resultsListModel_(new ResultsListModel(this))
+                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      services_(std::move(services)), errorBox_(services_.messages), layout_(DesignedSize),
+      fileListModel_(new FileListModel(this)), resultsListModel_(new ResultsListModel(this))
 {
     setObjectName(u"Form1"_s);
-    setFixedSize(8040 / TwipsPerPixel, 8475 / TwipsPerPixel);
+    setMinimumSize(DesignedSize);
+    resize(DesignedSize);
     setFont(arial(9));
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -63,6 +70,8 @@ MainWindow::MainWindow(Services services, QWidget* parent)
     countRunHandlers_ = std::make_unique<CountRunHandlers>(*this, services_, errorBox_);
     outputHandlers_ = std::make_unique<OutputHandlers>(*this, services_, errorBox_);
     sampleFiles_ = std::make_unique<SampleFiles>(*this, services_, errorBox_);
+    resultsListHandlers_ = std::make_unique<ResultsListHandlers>(*this, *resultsView_, services_, *this);
+    resultsMenu_ = new ResultsContextMenu(*this, *resultsListHandlers_, this);
     connectHandlers();
 }
 
@@ -79,12 +88,34 @@ void MainWindow::addGivenPaths(const QStringList& paths)
     fileListHandlers_->addGivenPaths(paths);
 }
 
+void MainWindow::showOnScreen(QRect available)
+{
+    std::optional<WindowPlacement> remembered;
+    ignoringFailures([&] { remembered = rememberedPlacement(services_.settings); });
+    const WindowPlacement placement = openingPlacement(remembered, DesignedSize, available);
+    resize(placement.geometry.size());
+    move(placement.geometry.topLeft());
+    if (placement.maximized)
+        showMaximized();
+    else
+        show();
+}
+
+ResultsContextMenu& MainWindow::resultsContextMenu()
+{
+    resultsMenu_->refresh();
+    return *resultsMenu_;
+}
+
 void MainWindow::createControls()
 {
-    const auto button = [this](const char16_t* name, const char16_t* caption, QRect geometry) {
+    using Across = ResizableLayout::Across;
+    using Band = ResizableLayout::Band;
+    const auto button = [this](const char16_t* name, const char16_t* caption, QRect geometry, Across across,
+                               Band band) {
         auto* pushButton = new QPushButton(QString::fromUtf16(caption), this);
         pushButton->setObjectName(QString::fromUtf16(name));
-        pushButton->setGeometry(geometry);
+        layout_.add(*pushButton, geometry, across, band);
         pushButton->setFont(arial(11.25));
         QPalette face = pushButton->palette();
         face.setColor(QPalette::Button, Qt::white);
@@ -96,25 +127,31 @@ void MainWindow::createControls()
 
     fileListView_ = new ListViewWidget(*fileListModel_, this);
     fileListView_->setObjectName(u"ListView1"_s);
-    fileListView_->setGeometry(twips(120, 120, 7800, 1455));
+    layout_.add(*fileListView_, twips(120, 120, 7800, 1455), Across::Whole, Band::FileList);
     fileListView_->setFont(arial(9));
     fileListView_->setToolTip(u"Drag and drop files here. Double-click item to remove it. Move | line to right and out "
                               u"of window to reveal full names."_s);
     fileListView_->setAcceptDrops(true);
     fileListView_->setDragEnabled(false);
+    // Headers and the selection reach across the whole list.
+    fileListView_->header()->setStretchLastSection(true);
 
-    addFilesButton_ = button(u"PushButton1", u"Add Text Or Word Doc File(s)", twips(120, 1680, 3840, 405));
-    addFolderButton_ = button(u"PushButton5", u"Add All File(s) In Folder", twips(4080, 1665, 3840, 405));
-    clearListButton_ = button(u"PushButton8", u"Clear List", twips(120, 2190, 3840, 405));
-    loadSamplesButton_ = button(u"PushButton10", u"Load Sample/Example Files", twips(4080, 2190, 3840, 405));
-    countTextButton_ =
-        button(u"PushButton4", u"Start Counting Character Frequency In Text File(s)", twips(120, 2700, 7800, 405));
-    countWordButton_ =
-        button(u"PushButton7", u"Start Counting Character Frequency In Word Document(s)", twips(120, 3210, 7800, 405));
+    addFilesButton_ = button(u"PushButton1", u"Add Text Or Word Doc File(s)", twips(120, 1680, 3840, 405),
+                             Across::LeftHalf, Band::BetweenLists);
+    addFolderButton_ = button(u"PushButton5", u"Add All File(s) In Folder", twips(4080, 1665, 3840, 405),
+                              Across::RightHalf, Band::BetweenLists);
+    clearListButton_ =
+        button(u"PushButton8", u"Clear List", twips(120, 2190, 3840, 405), Across::LeftHalf, Band::BetweenLists);
+    loadSamplesButton_ = button(u"PushButton10", u"Load Sample/Example Files", twips(4080, 2190, 3840, 405),
+                                Across::RightHalf, Band::BetweenLists);
+    countTextButton_ = button(u"PushButton4", u"Start Counting Character Frequency In Text File(s)",
+                              twips(120, 2700, 7800, 405), Across::Whole, Band::BetweenLists);
+    countWordButton_ = button(u"PushButton7", u"Start Counting Character Frequency In Word Document(s)",
+                              twips(120, 3210, 7800, 405), Across::Whole, Band::BetweenLists);
 
     optionsFrame_ = new QGroupBox(u"Options"_s, this);
     optionsFrame_->setObjectName(u"Frame1"_s);
-    optionsFrame_->setGeometry(twips(120, 3690, 7800, 1080));
+    layout_.add(*optionsFrame_, twips(120, 3690, 7800, 1080), Across::Whole, Band::BetweenLists);
     optionsFrame_->setMouseTracking(true);
     optionsFrame_->installEventFilter(this);
     oneCountOption_ = new QRadioButton(u"Give one count for all files"_s, optionsFrame_);
@@ -127,18 +164,28 @@ void MainWindow::createControls()
 
     resultsView_ = new ListViewWidget(*resultsListModel_, this);
     resultsView_->setObjectName(u"ListView2"_s);
-    resultsView_->setGeometry(twips(120, 4890, 7800, 1935));
+    layout_.add(*resultsView_, twips(120, 4890, 7800, 1935), Across::Whole, Band::ResultsList);
     resultsView_->setFont(arial(9));
     resultsView_->setItemDelegate(new ResultsDelegate(*resultsListModel_, resultsView_));
+    // Many rows are ticked at once: selected with Ctrl+A, Shift and Ctrl, ticked with Space.
+    resultsView_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    resultsView_->reserveKeyForHandlers(Qt::Key_Space);
+    resultsView_->header()->setStretchLastSection(true);
+    resultsView_->header()->setSectionsClickable(true);
+    resultsView_->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    saveTextButton_ = button(u"PushButton6", u"Save Results As Text File", twips(120, 6930, 3840, 405));
-    saveExcelButton_ = button(u"PushButton3", u"Save Results As Excel File", twips(4080, 6930, 3840, 405));
-    copyButton_ = button(u"PushButton2", u"Copy Results To Clipboard", twips(120, 7455, 3840, 405));
-    clearResultsButton_ = button(u"PushButton9", u"Clear Results", twips(4080, 7455, 3840, 405));
+    saveTextButton_ = button(u"PushButton6", u"Save Results As Text File", twips(120, 6930, 3840, 405),
+                             Across::LeftHalf, Band::BelowLists);
+    saveExcelButton_ = button(u"PushButton3", u"Save Results As Excel File", twips(4080, 6930, 3840, 405),
+                              Across::RightHalf, Band::BelowLists);
+    copyButton_ = button(u"PushButton2", u"Copy Results To Clipboard", twips(120, 7455, 3840, 405), Across::LeftHalf,
+                         Band::BelowLists);
+    clearResultsButton_ =
+        button(u"PushButton9", u"Clear Results", twips(4080, 7455, 3840, 405), Across::RightHalf, Band::BelowLists);
 
     progressBar_ = new ProgressBar(this);
     progressBar_->setObjectName(u"ProgressBar1"_s);
-    progressBar_->setGeometry(twips(120, 7965, 7800, 405));
+    layout_.add(*progressBar_, twips(120, 7965, 7800, 405), Across::Whole, Band::BelowLists);
     progressBar_->setCaption(u"Progress Bar"_s);
 }
 
@@ -197,6 +244,20 @@ void MainWindow::connectHandlers()
     connect(resultsView_, &ListViewWidget::keyPressed, this,
             [output](int key) { output->removeSelectedFileOnDelete(key); });
     connect(resultsView_, &ListViewWidget::mouseMoved, this, &MainWindow::showArrowPointer);
+
+    ResultsListHandlers* resultsList = resultsListHandlers_.get();
+    connect(resultsView_, &ListViewWidget::keyPressed, this,
+            [resultsList](int key) { resultsList->tickSelectedOnSpace(key); });
+    connect(resultsView_->header(), &QHeaderView::sectionClicked, this,
+            [resultsList](int section) { resultsList->sortByHeader(section); });
+    connect(resultsView_, &ListViewWidget::customContextMenuRequested, this,
+            [this](QPoint at) { resultsMenu_->popUp(resultsView_->viewport()->mapToGlobal(at)); });
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    layout_.apply(size());
+    QWidget::resizeEvent(event);
 }
 
 void MainWindow::showArrowPointer()
@@ -232,8 +293,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // Closing ends the program at once, also from inside a long handler; nothing is saved
-    // because settings were written through when they changed.
+    // Closing ends the program at once, also from inside a long handler; only the window's
+    // place is saved, as settings were written through when they changed.
+    ignoringFailures([&] { rememberPlacement(services_.settings, {QRect(pos(), size()), isMaximized()}); });
     event->accept();
     services_.endProgram();
 }
@@ -288,6 +350,10 @@ void MainWindow::selectFileEntry(int number)
 std::optional<int> MainWindow::selectedResultRow() const
 {
     return resultsView_->selectedItem();
+}
+WindowCountOptions MainWindow::countOptions() const
+{
+    return resultsListHandlers_->countOptions();
 }
 
 } // namespace glyphtally

@@ -2,6 +2,7 @@
 
 #include "window/ErrorReportBox.h"
 #include "window/FileListModel.h"
+#include "window/ResizableLayout.h"
 #include "window/ResultsListModel.h"
 #include "window/Services.h"
 #include "window/WindowControls.h"
@@ -24,6 +25,8 @@ class ListReordering;
 class ListViewWidget;
 class OutputHandlers;
 class ProgressBar;
+class ResultsContextMenu;
+class ResultsListHandlers;
 class SampleFiles;
 
 inline constexpr char16_t ProductName[] = u"Glyphtally";
@@ -32,7 +35,8 @@ inline constexpr char16_t HomePageAddress[] = u"https://glyphtally.example/";
 // The program's one window, object name "Form1". It lays out the controls and connects each
 // one's events straight to the handler object that owns its steps; the controls, the list
 // models and the handlers are its own. Tests and the end-to-end driver find the controls by
-// their object names (PushButton4, ListView1, Option2...).
+// their object names (PushButton4, ListView1, Option2...). It opens at the designed size, with
+// every control where the design put it, and may grow: the lists take the room.
 class MainWindow final : public QWidget, public WindowControls
 {
     Q_OBJECT
@@ -45,6 +49,12 @@ public:
     void startUp();
     // Files and folders named on the command line, into the file list.
     void addGivenPaths(const QStringList& paths);
+    // Shows the window where it was last, or at the designed size in the middle of the
+    // screen area available.
+    void showOnScreen(QRect available);
+
+    // The results list's context menu, as it would show now.
+    ResultsContextMenu& resultsContextMenu();
 
     // WindowControls
     QString applicationTitle() const override { return applicationTitle_; }
@@ -63,8 +73,10 @@ public:
     std::optional<int> selectedFileEntry() const override;
     void selectFileEntry(int number) override;
     std::optional<int> selectedResultRow() const override;
+    WindowCountOptions countOptions() const override;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +102,7 @@ private:
     MousePointer mousePointer_ = pointers::Default;
     bool countRunFlag_ = false;
     std::optional<QCursor> customPointer_;
+    ResizableLayout layout_;
 
     // Children of the window; the views are deleted before the models they show.
     FileListModel* fileListModel_ = nullptr;
@@ -110,12 +123,14 @@ private:
     QPushButton* copyButton_ = nullptr;            // PushButton2
     QPushButton* clearResultsButton_ = nullptr;    // PushButton9
     ProgressBar* progressBar_ = nullptr;           // ProgressBar1
+    ResultsContextMenu* resultsMenu_ = nullptr;
 
     std::unique_ptr<FileListHandlers> fileListHandlers_;
     std::unique_ptr<ListReordering> fileListReordering_;
     std::unique_ptr<CountRunHandlers> countRunHandlers_;
     std::unique_ptr<OutputHandlers> outputHandlers_;
     std::unique_ptr<SampleFiles> sampleFiles_;
+    std::unique_ptr<ResultsListHandlers> resultsListHandlers_;
 };
 
 // The application title: the product name without its last word, shortened word by word

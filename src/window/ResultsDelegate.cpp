@@ -13,8 +13,43 @@ using namespace Qt::StringLiterals;
 
 namespace glyphtally {
 
-ResultsDelegate::ResultsDelegate(ResultsListModel& model, QObject* parent) : QStyledItemDelegate(parent), model_(model)
-{}
+namespace {
+
+QFont emojiFont(const QFont& font)
+{
+    QFont emoji(font);
+    emoji.setFamilies({QString::fromUtf16(EmojiFontFamily), font.family()});
+    return emoji;
+}
+
+// The cell's background for a character the font checked against lacks: a light red that
+// the selection shows through.
+constexpr QColor MissingTint(220, 40, 40, 60);
+
+} // namespace
+
+ResultsDelegate::ResultsDelegate(ResultsListModel& model, QAbstractItemView* view)
+    : QStyledItemDelegate(view), model_(model), view_(view)
+{
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
+        glyphHeights_.clear();
+        tallestGlyph_ = 0;
+    });
+}
+
+void ResultsDelegate::makeRoomFor(char32_t character, const QFont& font) const
+{
+    const auto [known, added] = glyphHeights_.try_emplace(character, 0);
+    if (!added)
+        return;
+    known->second = QFontMetrics(font).tightBoundingRect(drawnCharacter(character)).height();
+    if (known->second <= tallestGlyph_)
+        return;
+    tallestGlyph_ = known->second;
+    // Every row takes the new height once this paint is over.
+    QMetaObject::invokeMethod(
+        view_, [view = view_] { view->doItemsLayout(); }, Qt::QueuedConnection);
+}
 
 std::optional<ResultRow> ResultsDelegate::rowIn(const QModelIndex& index, ResultsColumn column) const
 {
@@ -32,6 +67,12 @@ QString ResultsDelegate::shownLabel(const QModelIndex& index) const
     const auto row = rowIn(index, ResultsColumn::Character);
     const auto character = row ? codePointOf(*row) : std::nullopt;
     return character ? characterLabel(*character) : QString();
+}
+
+bool ResultsDelegate::markedMissing(const QModelIndex& index) const
+{
+    const auto row = rowIn(index, ResultsColumn::Character);
+    return row && row->inFont == false;
 }
 
 std::optional<double> ResultsDelegate::barFraction(const QModelIndex& index) const
@@ -56,16 +97,44 @@ QString ResultsDelegate::toolTip(const QModelIndex& index) const
     return {};
 }
 
+void ResultsDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto row = rowIn(index, ResultsColumn::Character);
+    const auto character = row ? codePointOf(*row) : std::nullopt;
+    if (!character || !characterLabel(*character).isEmpty())
+        return;
+    option->text = drawnCharacter(*character);
+    if (drawnAsEmoji(*character))
+        option->font = emojiFont(option->font);
+}
+
+QSize ResultsDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // A pixel of room above and below the tallest glyph.
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), tallestGlyph_ + 2));
+    return size;
+}
+
 void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
+    if (const auto row = rowIn(index, ResultsColumn::Character);
+        row && codePointOf(*row) && characterLabel(row->character).isEmpty()) {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        makeRoomFor(row->character, item.font);
+    }
     const QString label = shownLabel(index);
     const auto fraction = barFraction(index);
-    if (label.isEmpty() && !fraction) {
+    const bool missing = markedMissing(index);
+    if (label.isEmpty() && !fraction && !missing) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
 
-    // Background, selection and check box as usual, then the bar, then the text on top.
+    // Background, selection and check box as usual, then the tint or the bar, then the text
+    // on top.
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
     const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
@@ -74,6 +143,8 @@ void ResultsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     item.text.clear();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, option.widget);
 
+    if (missing)
+        painter->fillRect(textArea, MissingTint);
     if (fraction) {
         QRect bar = textArea.adjusted(0, 2, 0, -2);
         bar.setWidth(std::max(1, static_cast<int>(bar.width() * *fraction)));

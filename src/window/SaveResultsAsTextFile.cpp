@@ -39,11 +39,11 @@ constexpr int RestorePointer = 148;
 } // namespace label
 
 // One line of the results text file: three cells in separate counts, two in one count over
-// all files.
-QString resultsFileLine(const ResultRow& row, CountMode mode)
+// all files, then those of the columns a person added.
+QString resultsFileLine(const ResultsListModel& results, int number, CountMode mode)
 {
     QString line;
-    appendResultsFileLine(line, row, mode);
+    appendResultsFileLine(line, results.row(number), results.columnsFor(mode));
     return line;
 }
 
@@ -86,10 +86,10 @@ void OutputHandlers::saveTextFile()
         // [136, 140] The mode is read for every row, as it may change while we yield.
         if (window_.separateCountsSelected())
             step(label::WriteSeparateCountsRow,
-                 [&] { file.writeLine(resultsFileLine(results.row(r), CountMode::SeparateCountsPerFile)); });
+                 [&] { file.writeLine(resultsFileLine(results, r, CountMode::SeparateCountsPerFile)); });
         else if (window_.oneCountSelected())
             step(label::WriteOneCountRow,
-                 [&] { file.writeLine(resultsFileLine(results.row(r), CountMode::OneCountForAllFiles)); });
+                 [&] { file.writeLine(resultsFileLine(results, r, CountMode::OneCountForAllFiles)); });
     }
     step(label::CloseFile, [&] { file.close(); });
     step(label::RestorePointer, [&] { window_.setMousePointer(pointers::Default); });

@@ -11,6 +11,7 @@
 #include "platform/seams/SettingsStore.h"
 #include "window/CodeLocations.h"
 #include "window/HandlerTrap.h"
+#include "window/ResultsListHandlers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -118,6 +119,8 @@ void MainWindow::startUp()
     step(label::AddCountColumn, [&] { resultsListModel_->addColumn(u"Count"_s); });
     step(label::SizeCharacterColumn, [&] { resultsView_->setColumnWidthInTwips(1, 3000); });
     step(label::SizeCountColumn, [&] { resultsView_->setColumnWidthInTwips(2, 3000); });
+    // Beyond the design: the results list as it was chosen last time.
+    resultsListHandlers_->applyRememberedChoices();
 }
 
 void MainWindow::applySkin()

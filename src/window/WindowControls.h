@@ -2,6 +2,7 @@
 
 #include "counting/CountMode.h"
 #include "counting/ProgressDisplay.h"
+#include "window/WindowCountOptions.h"
 
 #include <QString>
 
@@ -58,6 +59,9 @@ public:
     virtual std::optional<int> selectedFileEntry() const = 0;
     virtual void selectFileEntry(int number) = 0;
     virtual std::optional<int> selectedResultRow() const = 0;
+
+    // What the next count counts, as the results list's context menu chose it.
+    virtual WindowCountOptions countOptions() const = 0;
 };
 
 } // namespace glyphtally

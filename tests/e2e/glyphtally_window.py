@@ -34,12 +34,42 @@ PROGRESS_BAR = (120, 7965, 7800, 405)
 FIRST_RESULT_ROW_OFFSET = (100, 27)
 
 
+DESIGNED_SIZE = (536, 565)
+
+
 def pixels(rectangle):
     return tuple(value // TWIPS_PER_PIXEL for value in rectangle)
 
 
-def centre(rectangle):
+def placed(rectangle, extra=(0, 0)):
+    """A control's place in pixels in a window extra larger than designed: the full-width
+    controls widen, the two of a pair share the extra width, a third of the extra height goes
+    to the file list and the rest to the results, and what stands below each moves down."""
     left, top, width, height = pixels(rectangle)
+    extra_width, extra_height = extra
+    left_share = extra_width // 2
+    if width == pixels(FILE_LIST)[2]:
+        width += extra_width
+    elif left == pixels(FILE_LIST)[0]:
+        width += left_share
+    else:
+        left += left_share
+        width += extra_width - left_share
+    file_list_growth = extra_height // 3
+    if rectangle == FILE_LIST:
+        height += file_list_growth
+    elif rectangle == RESULTS_LIST:
+        top += file_list_growth
+        height += extra_height - file_list_growth
+    elif top < pixels(RESULTS_LIST)[1]:
+        top += file_list_growth
+    else:
+        top += extra_height
+    return left, top, width, height
+
+
+def centre(rectangle, extra=(0, 0)):
+    left, top, width, height = placed(rectangle, extra)
     return left + width // 2, top + height // 2
 
 
@@ -51,6 +81,8 @@ class GlyphtallyWindow:
         self.process = desktop.start([program, *arguments], log_name, env, cwd=cwd)
         self.window = wait_for(self._main_window, "the Glyphtally window", desktop.timeout)
         desktop.activate(self.window)
+        # How much larger than designed the window is.
+        self.extra = (0, 0)
 
     def _main_window(self):
         self.require_running()
@@ -107,7 +139,16 @@ class GlyphtallyWindow:
     # --- the person's actions -------------------------------------------------------
 
     def click_button(self, caption):
-        self._click_idle(*centre(BUTTONS[caption]))
+        self._click_idle(*centre(BUTTONS[caption], self.extra))
+
+    def resize(self, width, height):
+        """Drags the window to this size, and waits until its controls have followed."""
+        before = self.region(RESULTS_LIST)
+        self.desktop.run("xdotool", "windowsize", "--sync", self.window, str(width), str(height))
+        wait_for(lambda: self.desktop.window_width(self.window) == width, "the window to take its new size",
+                 self.desktop.timeout)
+        self.extra = (width - DESIGNED_SIZE[0], height - DESIGNED_SIZE[1])
+        self.wait_for_change(RESULTS_LIST, before, "the results list to fill the larger window")
 
     def choose_option(self, caption):
         left, top, _, height = pixels(OPTIONS[caption])
@@ -119,10 +160,13 @@ class GlyphtallyWindow:
         self.desktop.activate(self.window)
         self.desktop.click(self.window, x, y)
 
+    def click_first_result_row(self):
+        left, top, _, _ = placed(RESULTS_LIST, self.extra)
+        self._click_idle(left + FIRST_RESULT_ROW_OFFSET[0], top + FIRST_RESULT_ROW_OFFSET[1])
+
     def tick_result_rows(self, rows):
         """Ticks the given result rows (numbered from 1) from the keyboard, as space does."""
-        left, top, _, _ = pixels(RESULTS_LIST)
-        self._click_idle(left + FIRST_RESULT_ROW_OFFSET[0], top + FIRST_RESULT_ROW_OFFSET[1])
+        self.click_first_result_row()
         self.desktop.press("Home")
         current = 1
         for row in sorted(rows):
@@ -145,8 +189,7 @@ class GlyphtallyWindow:
     # --- what the window shows ------------------------------------------------------
 
     def region(self, rectangle):
-        left, top, width, height = pixels(rectangle)
-        return self.desktop.grab(self.window).region(left, top, width, height)
+        return self.desktop.grab(self.window).region(*placed(rectangle, self.extra))
 
     def wait_for_change(self, rectangle, before, what):
         """Waits until the region differs from before and then holds still."""

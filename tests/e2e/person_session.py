@@ -5,7 +5,9 @@ Under a virtual X server with a window manager, a person adds two text files by 
 dialog, counts them, ticks rows, copies them and saves them as a text file; switches to
 separate counts, adds a folder tree, counts again and hands ticked rows to the spreadsheet
 program; closes the window in the middle of a long count; and starts the program again,
-which offers the extension and the folder of last time.
+which offers the extension and the folder of last time; starts it with files named on its
+command line; and, in a window made larger, ticks every row from the keyboard and copies
+them, the emoji among them drawn in colour in rows that fit them.
 
 Exit status: 0 passed, 1 failed (screenshots and logs are kept in --artifacts), 77 skipped.
 """
@@ -21,7 +23,7 @@ import time
 sys.dont_write_bytecode = True  # the helpers below are imported from the source folder, which stays as it is
 
 from desktop import Desktop, StepFailed, missing_tools
-from glyphtally_window import FILE_LIST, PROGRESS_BAR, GlyphtallyWindow, read_setting, write_settings
+from glyphtally_window import FILE_LIST, PROGRESS_BAR, RESULTS_LIST, GlyphtallyWindow, read_setting, write_settings
 
 SKIPPED = 77
 OPEN_DIALOG = "Add File(s) - Hold Ctrl to select multiple files"
@@ -58,6 +60,11 @@ PER_FILE = {
     "tree/D.TXT": [("é", 2), ("d", 1), ("D", 1)],
     "tree/sub/e.txt": [("~", 1), ("o", 1), ("k", 1)],
 }
+# UTF-8 text with emoji, read with the setting CodePage=UTF-8: one row for each emoji.
+EMOJI_FILE = ("emoji/faces.txt", "👍👍👍👨👨e".encode("utf-8"))
+EMOJI_ROWS = [("👍", "3"), ("👨", "2"), ("e", "1")]
+# The size the person drags the window to.
+LARGER_WINDOW = (800, 900)
 WHOLE_TREE = [("1", 2), ("é", 2), ("+", 1), ("=", 1), ("D", 1), ("d", 1), ("x", 1), ("~", 1), ("o", 1), ("k", 1)]
 
 
@@ -141,7 +148,7 @@ class Session:
 
 
 def make_fixtures(session):
-    for relative, data in {**FIRST_FILES, **TREE_FILES}.items():
+    for relative, data in {**FIRST_FILES, **TREE_FILES, EMOJI_FILE[0]: EMOJI_FILE[1]}.items():
         path = session.path(relative)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as document:
@@ -231,6 +238,12 @@ def add_folder(session, extension, folder):
     session.desktop.press("Return")
     window.wait_until_no_dialog()
     window.wait_for_change(FILE_LIST, before, "the folder's files to join the list")
+
+
+def coloured_pixels(region):
+    """How many pixels of an RGB region are clearly coloured rather than grey."""
+    return sum(1 for k in range(0, len(region) - 2, 3)
+               if max(region[k:k + 3]) - min(region[k:k + 3]) > 80)
 
 
 def read_workbook(path):
@@ -332,6 +345,25 @@ def story(session):
     count_text_files(session, "files-given-count-done")
     compare("text file of the files given at start", save_results_as_text_file(session, "third.txt"),
             text_file_bytes(rows), session)
+    session.window.close_window(EXIT_LIMIT_SECONDS)
+
+    # 12. Emoji in a larger window: every row ticked with Ctrl+A and Space, and copied; the emoji
+    #     are drawn in colour. The window opens again at the size it was closed at.
+    write_settings(session.path("config"), {"CodePage": "UTF-8"})
+    session.start_program("fourth", [session.path(EMOJI_FILE[0])])
+    count_text_files(session, "emoji-count-done")
+    session.window.resize(*LARGER_WINDOW)
+    session.window.click_first_result_row()
+    session.desktop.press("ctrl+a", "space")
+    session.screenshot("larger-window-all-ticked")
+    compare("clipboard of every row ticked from the keyboard", copy_results(session),
+            clipboard_bytes(EMOJI_ROWS, range(1, len(EMOJI_ROWS) + 1)), session)
+    if coloured_pixels(session.window.region(RESULTS_LIST)) < 20:
+        raise StepFailed("the emoji rows show no colour")
+    session.window.close_window(EXIT_LIMIT_SECONDS)
+    session.start_program("fifth")
+    if session.desktop.window_width(session.window.window) != LARGER_WINDOW[0]:
+        raise StepFailed("the window did not open at the size it was closed at")
     session.window.close_window(EXIT_LIMIT_SECONDS)
 
 

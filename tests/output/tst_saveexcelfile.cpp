@@ -1,5 +1,6 @@
 #include "WorkbookReader.h"
 #include "fakes/ResultsFixture.h"
+#include "window/ResultsContextMenu.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -127,6 +128,28 @@ private slots:
         QCOMPARE(pointers, QList<int>(pointers.size(), pointers::Hourglass));
         QCOMPARE(window.form.mousePointer(), pointers::Default);
         QCOMPARE(window.ts.messages.shown(), QStringList{});
+    }
+
+    // Rows sorted by a header's click, with columns added from the context menu.
+    void theSheetTakesTheRowsAsShownWithTheAddedColumns()
+    {
+        WindowOverFakes window;
+        fillList(window.form.resultsList(),
+                 {{{u"t"_s, u"5"_s}, true}, {{u"e"_s, u"3"_s}, false}, {{u"a"_s, u"1"_s}, true}});
+        window.form.resultsContextMenu().entry(u"Sort by character"_s)->trigger();
+        window.form.resultsContextMenu().entry(u"Code Points"_s)->trigger();
+
+        const WorkbookContents contents = exportAndRead(window);
+
+        QCOMPARE(contents.cells, (QJsonObject{{u"A1"_s, u"Character"_s},
+                                              {u"B1"_s, u"Count"_s},
+                                              {u"C1"_s, u"Code Points"_s},
+                                              {u"A2"_s, u"a"_s},
+                                              {u"B2"_s, 1},
+                                              {u"C2"_s, u"U+0061"_s},
+                                              {u"A4"_s, u"t"_s},
+                                              {u"B4"_s, 5},
+                                              {u"C4"_s, u"U+0074"_s}}));
     }
 
     void columnsAreFittedToTheirLongestText()

@@ -9,9 +9,11 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
@@ -91,6 +93,31 @@ private slots:
             nullptr, {{}, u"Save"_s, u"Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"_s}, FileDialogMode::Save);
         QCOMPARE(saveDialog->nameFilters(), (QStringList{u"Text Files (*.txt)"_s, u"All Files (*.*)"_s}));
         QVERIFY(saveDialog->testOption(QFileDialog::DontConfirmOverwrite));
+    }
+
+    void theListingsColumnsFitTheirTexts()
+    {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(u"a file with a long name.txt"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(123456, 'x'));
+        file.close();
+        const std::unique_ptr<QFileDialog> dialog =
+            makeFileDialog(nullptr, {{}, u"Add"_s, OpenFilter}, FileDialogMode::Open);
+        dialog->setDirectory(folder.path());
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* listing = dialog->findChild<QTreeView*>(u"treeView"_s);
+        QVERIFY(listing);
+        QTRY_COMPARE(listing->model()->rowCount(listing->rootIndex()), 1);
+        const QModelIndex row = listing->model()->index(0, 0, listing->rootIndex());
+        for (int column = 1; column < listing->header()->count(); ++column) {
+            const QString text = listing->model()->index(0, column, listing->rootIndex()).data().toString();
+            QTRY_VERIFY2(listing->header()->sectionSize(column) >= listing->fontMetrics().horizontalAdvance(text),
+                         qPrintable(text));
+        }
+        QVERIFY(row.isValid());
     }
 
     void eachFilterListsWhatAWindowsListingWould_data()

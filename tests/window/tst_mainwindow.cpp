@@ -3,6 +3,7 @@
 #include "window/ListViewWidget.h"
 #include "window/MainWindow.h"
 #include "window/ProgressBar.h"
+#include "window/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace glyphtally;
+
+Q_DECLARE_METATYPE(std::optional<glyphtally::WindowPlacement>)
+Q_DECLARE_METATYPE(glyphtally::WindowPlacement)
 
 namespace {
 
@@ -119,6 +123,110 @@ private slots:
             QCOMPARE(bar->text(), caption);
     }
 
+    // The designed places hold after the window has been larger, and a larger window keeps
+    // every control inside it and apart, the lists taking the room.
+    void resizingKeepsEveryControlInsideAndApart_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("designed") << QSize(536, 565);
+        QTest::newRow("wider") << QSize(900, 565);
+        QTest::newRow("taller") << QSize(536, 1000);
+        QTest::newRow("wider by an odd width, and taller") << QSize(1001, 777);
+        QTest::newRow("smaller than designed") << QSize(300, 200);
+    }
+
+    void resizingKeepsEveryControlInsideAndApart()
+    {
+        QFETCH(QSize, size);
+        TestServices ts;
+        MainWindow form(ts.services());
+        form.startUp();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QList<QWidget*> controls;
+        QMap<QString, QRect> designed;
+        for (QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() || child->objectName().isEmpty())
+                continue;
+            controls << child;
+            designed.insert(child->objectName(), child->geometry());
+        }
+        QCOMPARE(controls.size(), 14); // the options stand inside the frame
+
+        form.resize(size);
+        QTRY_COMPARE(form.size(), size.expandedTo(form.minimumSize()));
+        const QSize extra = form.size() - form.minimumSize();
+        for (QWidget* control : controls) {
+            QVERIFY2(form.rect().contains(control->geometry()), qPrintable(control->objectName()));
+            for (QWidget* other : controls) {
+                if (other != control)
+                    QVERIFY2(!control->geometry().intersects(other->geometry()),
+                             qPrintable(control->objectName() + u" overlaps "_s + other->objectName()));
+            }
+        }
+        const QRect files = findControl(form, u"ListView1"_s)->geometry();
+        const QRect results = findControl(form, u"ListView2"_s)->geometry();
+        QCOMPARE(files.width() + results.width(), 2 * (520 + extra.width()));
+        QCOMPARE(files.height() + results.height(), 97 + 129 + extra.height());
+        QVERIFY(results.height() >= files.height());
+        QCOMPARE(findControl(form, u"ProgressBar1"_s)->geometry().bottom(), form.height() - 8);
+        QCOMPARE(findControl(form, u"PushButton3"_s)->geometry().right(), results.right());
+
+        form.resize(form.minimumSize());
+        QTRY_COMPARE(form.size(), form.minimumSize());
+        for (QWidget* control : controls)
+            QCOMPARE(control->geometry(), designed.value(control->objectName()));
+    }
+
+    void theWindowOpensWhereItWasClosed()
+    {
+        TestServices ts;
+        {
+            MainWindow form(ts.services());
+            form.startUp();
+            form.resize(700, 800);
+            form.close();
+        }
+        QCOMPARE(ts.settings.values.value(u"WindowWidth"_s), u"700"_s);
+        QCOMPARE(ts.settings.values.value(u"WindowHeight"_s), u"800"_s);
+        QCOMPARE(ts.settings.values.value(u"WindowMaximized"_s), u"False"_s);
+        ts.settings.values[u"WindowLeft"_s] = u"40"_s;
+        ts.settings.values[u"WindowTop"_s] = u"30"_s;
+
+        MainWindow form(ts.services());
+        form.startUp();
+        form.showOnScreen(QRect(0, 0, 1600, 1200));
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.geometry().size(), QSize(700, 800));
+        QCOMPARE(form.pos(), QPoint(40, 30));
+    }
+
+    void openingPlacement_data()
+    {
+        QTest::addColumn<std::optional<WindowPlacement>>("remembered");
+        QTest::addColumn<WindowPlacement>("opening");
+        const QRect screen(0, 0, 1000, 800);
+        QTest::newRow("first time: designed, centred")
+            << std::optional<WindowPlacement>() << WindowPlacement{QRect(231, 117, 536, 565), false};
+        QTest::newRow("where it was") << std::optional(WindowPlacement{QRect(10, 20, 600, 700), false})
+                                      << WindowPlacement{QRect(10, 20, 600, 700), false};
+        QTest::newRow("off the screen to the right and below: moved back")
+            << std::optional(WindowPlacement{QRect(900, 700, 600, 600), false})
+            << WindowPlacement{QRect(400, 200, 600, 600), false};
+        QTest::newRow("smaller than designed, above the screen")
+            << std::optional(WindowPlacement{QRect(-50, -20, 100, 100), true})
+            << WindowPlacement{QRect(0, 0, 536, 565), true};
+        QTest::newRow("larger than the screen")
+            << std::optional(WindowPlacement{QRect(5, 5, 3000, 2000), false}) << WindowPlacement{screen, false};
+    }
+
+    void openingPlacement()
+    {
+        QFETCH(std::optional<WindowPlacement>, remembered);
+        QFETCH(WindowPlacement, opening);
+        QCOMPARE(glyphtally::openingPlacement(remembered, QSize(536, 565), QRect(0, 0, 1000, 800)), opening);
+    }
+
     // Each list's model is the window's child and is deleted only after the view that shows
     // it, so no view ever points at a deleted model.
     void theListModelsOutliveTheirViews()
@@ -146,14 +254,15 @@ private slots:
         QVERIFY(deleted.indexOf(u"ListView2"_s) < deleted.indexOf(u"results list"_s));
     }
 
-    void theWindowIsFixedWhiteAndOpensInOneCount()
+    void theWindowOpensAtTheDesignedSizeWhiteAndInOneCount()
     {
         TestServices ts;
         MainWindow form(ts.services());
         form.startUp();
         QCOMPARE(form.size(), QSize(8040 / 15, 8475 / 15));
-        QCOMPARE(form.minimumSize(), form.maximumSize());
-        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form.minimumSize(), form.size());
+        QVERIFY(form.maximumSize().width() > form.width() && form.maximumSize().height() > form.height());
+        QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
         QCOMPARE(background(&form), QColor(Qt::white));
         QCOMPARE(form.windowTitle(), u"Glyphtally"_s);
         QVERIFY(findControl<QRadioButton>(form, u"Option2"_s)->isChecked());

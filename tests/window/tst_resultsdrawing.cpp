@@ -5,7 +5,9 @@
 #include "window/MainWindow.h"
 #include "window/ResultsDelegate.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -45,6 +47,80 @@ private slots:
             << u"\U00020000"_s << QString() << u"U+20000 CJK UNIFIED IDEOGRAPH-20000"_s;
         QTest::newRow("supplementary private use")
             << u"\U000F0001"_s << u"U+F0001"_s << u"U+F0001 <private use area-F0001>"_s;
+        QTest::newRow("zero width joiner") << u"\u200d"_s << u"ZWJ"_s << u"U+200D ZERO WIDTH JOINER"_s;
+        QTest::newRow("zero width non-joiner") << u"\u200c"_s << u"ZWNJ"_s << u"U+200C ZERO WIDTH NON-JOINER"_s;
+        QTest::newRow("word joiner") << u"\u2060"_s << u"WJ"_s << u"U+2060 WORD JOINER"_s;
+        QTest::newRow("combining grapheme joiner, a mark")
+            << u"\u034f"_s << u"CGJ"_s << u"U+034F COMBINING GRAPHEME JOINER"_s;
+        QTest::newRow("emoji variation selector") << u"\ufe0f"_s << u"VS16"_s << u"U+FE0F VARIATION SELECTOR-16"_s;
+        QTest::newRow("first variation selector") << u"\ufe00"_s << u"VS1"_s << u"U+FE00 VARIATION SELECTOR-1"_s;
+        QTest::newRow("supplementary variation selector")
+            << u"\U000E0100"_s << u"VS17"_s << u"U+E0100 VARIATION SELECTOR-17"_s;
+        QTest::newRow("last variation selector")
+            << u"\U000E01EF"_s << u"VS256"_s << u"U+E01EF VARIATION SELECTOR-256"_s;
+        QTest::newRow("combining mark shows itself") << u"\u0301"_s << QString() << u"U+0301 COMBINING ACUTE ACCENT"_s;
+    }
+
+    void marksStandOnADottedCircleAndEmojiComeFromTheEmojiFont_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("drawn");
+        QTest::addColumn<bool>("emoji");
+        QTest::newRow("letter") << u"e"_s << u"e"_s << false;
+        QTest::newRow("acute accent") << u"\u0301"_s << u"\u25cc\u0301"_s << false;
+        QTest::newRow("Devanagari vowel sign, spacing") << u"\u093f"_s << u"\u25cc\u093f"_s << false;
+        QTest::newRow("enclosing keycap") << u"\u20e3"_s << u"\u25cc\u20e3"_s << false;
+        QTest::newRow("thumbs up") << u"\U0001F44D"_s << u"\U0001F44D"_s << true;
+        QTest::newRow("skin tone") << u"\U0001F3FD"_s << u"\U0001F3FD"_s << true;
+        QTest::newRow("regional indicator") << u"\U0001F1E9"_s << u"\U0001F1E9"_s << true;
+        QTest::newRow("heart, text unless asked") << u"\u2764"_s << u"\u2764"_s << false;
+    }
+
+    void marksStandOnADottedCircleAndEmojiComeFromTheEmojiFont()
+    {
+        QFETCH(QString, character);
+        QFETCH(QString, drawn);
+        QFETCH(bool, emoji);
+        const char32_t code = characterOfCell(character);
+        QCOMPARE(drawnCharacter(code), drawn);
+        QCOMPARE(drawnAsEmoji(code), emoji);
+        QCOMPARE(shownCharacter(code), drawn);
+    }
+
+    void rowsFitTheirGlyphsAndTheLastColumnFillsTheList()
+    {
+        TestServices ts;
+        MainWindow form(ts.services());
+        form.startUp();
+        fillList(form.resultsList(), {{{u"\U0001F44D"_s, u"3"_s}, false}, {{u"e"_s, u"2"_s}, false}});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* view = findControl<ListViewWidget>(form, u"ListView2"_s);
+        QFont emoji = view->font();
+        emoji.setFamilies({QString::fromUtf16(EmojiFontFamily)});
+        const auto rowHeight = [&] {
+            QApplication::processEvents();
+            return view->visualRect(form.resultsList().index(0, 0)).height();
+        };
+        const int designedHeight = rowHeight();
+        QVERIFY(designedHeight >= QFontMetrics(emoji).tightBoundingRect(u"\U0001F44D"_s).height());
+        QCOMPARE(view->visualRect(form.resultsList().index(1, 0)).height(), designedHeight);
+        // Myanmar's letter O reaches far above and below a line of Latin.
+        fillList(form.resultsList(), {{{u"\u1029"_s, u"1"_s}, false}});
+        const int myanmar = QFontMetrics(view->font()).tightBoundingRect(u"\u1029"_s).height();
+        QVERIFY(myanmar > designedHeight);
+        QTRY_VERIFY2(rowHeight() >= myanmar, qPrintable(u"%1 < %2"_s.arg(rowHeight()).arg(myanmar)));
+        QHeaderView* header = view->header();
+        QCOMPARE(header->sectionViewportPosition(1) + header->sectionSize(1), view->viewport()->width());
+        QCOMPARE(header->sectionSize(0), 200);
+        // The emoji's row is drawn from the emoji font, in colour.
+        const QImage drawn = view->viewport()->grab().toImage();
+        bool coloured = false;
+        const QRect cell = view->visualRect(form.resultsList().index(0, 0));
+        for (int y = cell.top(); y <= cell.bottom() && !coloured; ++y)
+            for (int x = cell.left(); x <= cell.right() && !coloured; ++x)
+                coloured = drawn.pixelColor(x, y).saturation() > 100;
+        QVERIFY(coloured);
     }
 
     void specialCharactersGetALabelAndAName()

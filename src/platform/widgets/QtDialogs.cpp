@@ -9,9 +9,11 @@
 #include <QFileSystemModel>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -80,6 +82,18 @@ private:
 // Room in a title bar beside the title: the window icon, three buttons and the margins.
 constexpr int TitleBarAllowance = 160;
 
+// The listing's size, type and date columns as wide as their texts, the name taking the rest.
+void fitListingColumns(QFileDialog& dialog)
+{
+    auto* listing = dialog.findChild<QTreeView*>(u"treeView"_s);
+    if (!listing)
+        return;
+    QHeaderView* header = listing->header();
+    header->setStretchLastSection(false);
+    for (int column = 0; column < header->count(); ++column)
+        header->setSectionResizeMode(column, column == 0 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+}
+
 } // namespace
 
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget* owner, const FileDialogRequest& request, FileDialogMode mode)
@@ -116,6 +130,7 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* owner, const FileDialogRequ
         dialog->selectNameFilter(filters.front().label);
         useFilter(filters.front().label);
     }
+    fitListingColumns(*dialog);
     return dialog;
 }
 
